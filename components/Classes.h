@@ -1,0 +1,70 @@
+#pragma once
+// The component layer: a small, headless model of the window's components.
+//
+// Data flows one way. A component owns its state; a setter validates and clamps the new value,
+// stores it, fires the component's event only on a real change, and forwards the change to a
+// backend only when one is attached (the Qt backend in components/qt mirrors the state on
+// screen; without one, everything runs without a window). User input reaches a component from
+// the backend as calls such as TScrollBar::Scroll or TForm::KeyDown, time from the TimerService
+// chosen by the Platform. Exceptions escaping a handler are caught where the event was
+// dispatched (Dispatch) and shown by the Platform.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace comp {
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+    virtual const char* ClassName() const { return "TObject"; }
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+struct PropValue;
+
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* owner);
+    ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    const char* ClassName() const override { return "TComponent"; }
+    const std::string& Name() const { return name_; }
+    void SetName(const std::string& name) { name_ = name; }
+    TComponent* Owner() const { return owner_; }
+
+    // Owned components in creation order, which is also the order the form paints them in.
+    const std::vector<TComponent*>& Components() const { return components_; }
+    TComponent* FindComponent(const std::string& name) const;
+
+    // Sets a property read from a form description; throws EReadError for an unknown name or a
+    // value of the wrong kind.
+    virtual void SetProperty(const std::string& name, const PropValue& value);
+
+    // While a form description is being read, components wait with work that needs the
+    // whole description (starting timers, measuring text) until Loaded.
+    bool Loading() const { return loading_; }
+    void BeginLoading() { loading_ = true; }
+    // Called once the whole form description has been read.
+    virtual void Loaded() { loading_ = false; }
+
+private:
+    std::string name_;
+    TComponent* owner_;
+    std::vector<TComponent*> components_;
+    bool destroying_ = false;
+    bool loading_ = false;
+};
+
+// a * b / c rounded to the nearest integer, halves away from zero (0 when c is 0).
+int MulDiv(int a, int b, int c);
+
+// Runs code that was started by an event (input, a tick). An exception escaping it is handed to
+// the platform's exception box, and the caller goes on.
+void Dispatch(const std::function<void()>& code);
+
+} // namespace comp

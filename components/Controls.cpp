@@ -1,0 +1,135 @@
+#include "components/Controls.h"
+
+#include "components/FormReader.h"
+#include "components/Forms.h"
+
+namespace comp {
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {}
+
+TControl::~TControl()
+{
+    if (TForm* f = ParentForm()) {
+        if (f->ActiveControl() == this)
+            f->FocusControl(nullptr);
+        if (f->MouseCapture() == this)
+            f->SetMouseCapture(nullptr);
+    }
+}
+
+TForm* TControl::ParentForm() const { return dynamic_cast<TForm*>(Owner()); }
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    if (width < 0)
+        width = 0;
+    if (height < 0)
+        height = 0;
+    if (left == left_ && top == top_ && width == width_ && height == height_)
+        return;
+    const TRect old = BoundsRect();
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    // The uncovered strip shows whatever lies beneath again, so both rectangles repaint.
+    if (backend_) {
+        backend_->InvalidateRect(old);
+        backend_->InvalidateRect(BoundsRect());
+        backend_->StateChanged();
+    }
+}
+
+void TControl::SetVisible(bool v)
+{
+    if (visible_ == v)
+        return;
+    visible_ = v;
+    Invalidate();
+    NotifyState();
+}
+
+void TControl::SetEnabled(bool v)
+{
+    if (enabled_ == v)
+        return;
+    enabled_ = v;
+    Invalidate();
+    NotifyState();
+}
+
+void TControl::Invalidate() { InvalidateRect(BoundsRect()); }
+
+void TControl::InvalidateRect(const TRect& r)
+{
+    ++invalidates_;
+    if (backend_)
+        backend_->InvalidateRect(r);
+}
+
+void TControl::ChangeScale(int m, int d)
+{
+    const int l = MulDiv(left_, m, d);
+    const int t = MulDiv(top_, m, d);
+    const int r = MulDiv(left_ + width_, m, d);
+    const int b = MulDiv(top_ + height_, m, d);
+    SetBounds(l, t, r - l, b - t);
+}
+
+void TControl::SetProperty(const std::string& name, const PropValue& v)
+{
+    if (name == "Left")
+        SetLeft(v.AsInt());
+    else if (name == "Top")
+        SetTop(v.AsInt());
+    else if (name == "Width")
+        SetWidth(v.AsInt(0));
+    else if (name == "Height")
+        SetHeight(v.AsInt(0));
+    else if (name == "Visible")
+        SetVisible(v.AsBool());
+    else if (name == "Enabled")
+        SetEnabled(v.AsBool());
+    else if (name == "Cursor") {
+        const std::string& c = v.AsIdent();
+        if (c == "crDefault")
+            SetCursor(TCursor::Default);
+        else if (c == "crArrow")
+            SetCursor(TCursor::Arrow);
+        else if (c == "crHandPoint")
+            SetCursor(TCursor::HandPoint);
+        else
+            v.Invalid("unknown cursor " + c);
+    } else
+        TComponent::SetProperty(name, v);
+}
+
+bool TWinControl::Focused() const
+{
+    const TForm* f = ParentForm();
+    return f && f->ActiveControl() == this;
+}
+
+void TWinControl::SetFocus()
+{
+    if (TForm* f = ParentForm())
+        f->FocusControl(this);
+}
+
+void TWinControl::MouseDown(int, int)
+{
+    if (CanFocus())
+        SetFocus();
+}
+
+void TWinControl::SetProperty(const std::string& name, const PropValue& v)
+{
+    if (name == "TabOrder")
+        SetTabOrder(v.AsInt(0));
+    else if (name == "TabStop")
+        SetTabStop(v.AsBool());
+    else
+        TControl::SetProperty(name, v);
+}
+
+} // namespace comp

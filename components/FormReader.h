@@ -1,0 +1,52 @@
+#pragma once
+// Builds a form and its components from a form description:
+//
+//   object Form1: TForm1
+//     Caption = 'Text'            strings in single quotes, '' for a quote, UTF-8
+//     Font.Height = -10           integers, dotted sub-properties
+//     BorderIcons = [biSystemMenu] sets
+//     Color = clBlack             identifiers: colours, enumerations, True/False, handlers
+//     object Label1: TLabel       nested components, in painting order
+//       OnClick = Label1Click     events name a method of the form
+//     end
+//   end
+//
+// Anything unknown (class, property, value, handler) or malformed is refused with an EReadError
+// that names the line, the component and the property.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "components/Forms.h"
+
+namespace comp {
+
+struct PropValue {
+    enum class Kind { Integer, String, Ident, Set };
+    Kind kind = Kind::Integer;
+    std::int64_t integer = 0;
+    std::string text;              // String and Ident
+    std::vector<std::string> set;  // Set
+    int line = 0;
+
+    // Typed reads; each throws EReadError when the value is of another kind or out of range.
+    int AsInt(int min = INT32_MIN, int max = INT32_MAX) const;
+    bool AsBool() const;
+    const std::string& AsString() const;
+    const std::string& AsIdent() const;
+    TColor AsColor() const;
+    [[noreturn]] void Invalid(const std::string& why) const;
+};
+
+// Gives the bytes of an embedded resource by name (pictures); throws EReadError if unknown.
+using ResourceLoader = std::function<std::vector<std::uint8_t>(const std::string& name)>;
+
+// Reads the description into an already constructed form of the right class (its root object
+// must name that class), creating the components with the form as their owner.
+void ReadForm(TForm& form, const std::string& text, const ResourceLoader& resources);
+
+// Creates a component by class name ("TLabel"); nullptr when the class is unknown.
+TComponent* CreateComponent(const std::string& className, TComponent* owner);
+
+} // namespace comp

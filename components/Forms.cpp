@@ -1,0 +1,403 @@
+#include "components/Forms.h"
+
+#include <algorithm>
+
+#include "components/FormReader.h"
+#include "components/StdCtrls.h"
+
+namespace comp {
+
+// ------------------------------------------------------------------------------------------ TForm
+
+TForm::TForm(TComponent* owner) : TComponent(owner)
+{
+    font_.SetHeight(-11);
+    font_.OnChange = [this] { FontChanged(); };
+}
+
+TForm::~TForm()
+{
+    // Controls die before the form's own members; keep them from calling back into a form whose
+    // focus bookkeeping is gone.
+    active_ = nullptr;
+    capture_ = nullptr;
+    backend_ = nullptr;
+}
+
+void TForm::SetClientSize(int w, int h)
+{
+    clientWidth_ = std::max(0, w);
+    clientHeight_ = std::max(0, h);
+}
+
+unsigned TForm::EffectiveBorderIcons() const
+{
+    if (borderStyle_ == TBorderStyle::Dialog)
+        return borderIcons_ & (biSystemMenu | biHelp);
+    return borderIcons_;
+}
+
+std::vector<TControl*> TForm::Controls() const
+{
+    std::vector<TControl*> out;
+    for (TComponent* c : Components())
+        if (auto* ctl = dynamic_cast<TControl*>(c))
+            out.push_back(ctl);
+    return out;
+}
+
+std::vector<TWinControl*> TForm::TabOrderList() const
+{
+    std::vector<TWinControl*> out;
+    for (TComponent* c : Components())
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            out.push_back(w);
+    std::stable_sort(out.begin(), out.end(), [](const TWinControl* a, const TWinControl* b) {
+        const unsigned ka = static_cast<unsigned>(a->TabOrder()), kb = static_cast<unsigned>(b->TabOrder());
+        return ka < kb; // -1 (no tab order) sorts last
+    });
+    return out;
+}
+
+void TForm::FocusControl(TWinControl* control)
+{
+    if (control == active_)
+        return;
+    TWinControl* old = active_;
+    active_ = control;
+    if (old) {
+        old->CancelMode();
+        old->FocusChanged();
+    }
+    if (control)
+        control->FocusChanged();
+    if (backend_)
+        backend_->FocusChanged(control);
+}
+
+void TForm::SelectNext(bool forward)
+{
+    std::vector<TWinControl*> stops;
+    for (TWinControl* w : TabOrderList())
+        if (w->TabStop() && w->CanFocus())
+            stops.push_back(w);
+    if (stops.empty())
+        return;
+    auto it = std::find(stops.begin(), stops.end(), active_);
+    if (it == stops.end()) {
+        FocusControl(forward ? stops.front() : stops.back());
+        return;
+    }
+    std::size_t i = static_cast<std::size_t>(it - stops.begin());
+    i = forward ? (i + 1) % stops.size() : (i + stops.size() - 1) % stops.size();
+    FocusControl(stops[i]);
+}
+
+void TForm::Activate()
+{
+    if (!active_)
+        SelectNext(true);
+    else if (backend_)
+        backend_->FocusChanged(active_);
+}
+
+void TForm::KeyDown(TKey key, TShiftState shift)
+{
+    if (key == TKey::Tab) {
+        if (!(shift & (ssCtrl | ssAlt)))
+            SelectNext(!(shift & ssShift));
+        return;
+    }
+    if (!active_)
+        return;
+    if (active_->KeyDown(key, shift))
+        return;
+    // Arrow keys a control does not use move the focus along the tab order, as in a dialog.
+    if (key == TKey::Right || key == TKey::Down)
+        SelectNext(true);
+    else if (key == TKey::Left || key == TKey::Up)
+        SelectNext(false);
+}
+
+void TForm::KeyUp(TKey key, TShiftState shift)
+{
+    if (active_)
+        active_->KeyUp(key, shift);
+}
+
+void TForm::CancelMouseCapture()
+{
+    if (TWinControl* c = capture_) {
+        capture_ = nullptr;
+        c->CancelMode();
+    }
+}
+
+void TForm::ScaleForScreen(int screenPpi, const std::function<int(const TFont&)>& measureZero)
+{
+    if (!scaled_)
+        return;
+    if (screenPpi != pixelsPerInch_ && screenPpi > 0)
+        font_.SetHeight(MulDiv(font_.Height(), screenPpi, pixelsPerInch_));
+    const int n = measureZero(font_);
+    if (n == textHeight_ || n <= 0 || textHeight_ <= 0)
+        return;
+    for (TControl* c : Controls())
+        c->ChangeScale(n, textHeight_);
+    SetClientSize(MulDiv(clientWidth_, n, textHeight_), MulDiv(clientHeight_, n, textHeight_));
+    for (TControl* c : Controls())
+        if (auto* label = dynamic_cast<TLabel*>(c))
+            label->AdjustBounds();
+}
+
+TForm::Method TForm::FindMethod(const std::string& name) const
+{
+    auto it = methods_.find(name);
+    return it == methods_.end() ? Method{} : it->second;
+}
+
+void TForm::BindField(TComponent* component)
+{
+    auto it = fields_.find(component->Name());
+    if (it == fields_.end())
+        return;
+    if (!it->second(component))
+        throw EReadError("component " + component->Name() + " is of class " + component->ClassName()
+                         + ", which its field in " + ClassName() + " cannot hold");
+}
+
+void TForm::CheckFieldsBound() const
+{
+    for (const auto& [name, ptr] : fieldPtrs_)
+        if (*ptr == nullptr)
+            throw EReadError("component " + name + " of " + std::string(ClassName())
+                             + " is missing from the form description");
+}
+
+void TForm::Loaded()
+{
+    TComponent::Loaded();
+    CheckFieldsBound();
+}
+
+void TForm::FontChanged()
+{
+    for (TControl* c : Controls()) {
+        if (auto* label = dynamic_cast<TLabel*>(c))
+            label->ParentFontChanged();
+        else if (c->IsWindowed())
+            c->NotifyState();
+    }
+}
+
+void TForm::Close()
+{
+    if (backend_)
+        backend_->CloseRequested();
+    if (OnCloseRequest)
+        OnCloseRequest();
+}
+
+void TForm::SetProperty(const std::string& name, const PropValue& v)
+{
+    if (name == "Caption")
+        caption_ = v.AsString();
+    else if (name == "Left")
+        left_ = v.AsInt();
+    else if (name == "Top")
+        top_ = v.AsInt();
+    else if (name == "ClientWidth")
+        clientWidth_ = v.AsInt(0);
+    else if (name == "ClientHeight")
+        clientHeight_ = v.AsInt(0);
+    else if (name == "Color")
+        color_ = v.AsColor();
+    else if (name == "PixelsPerInch")
+        pixelsPerInch_ = v.AsInt(1);
+    else if (name == "TextHeight")
+        textHeight_ = v.AsInt(1);
+    else if (name == "Scaled")
+        scaled_ = v.AsBool();
+    else if (name == "BorderStyle") {
+        static const std::pair<const char*, TBorderStyle> styles[] = {
+            {"bsNone", TBorderStyle::None},       {"bsSingle", TBorderStyle::Single},
+            {"bsSizeable", TBorderStyle::Sizeable}, {"bsDialog", TBorderStyle::Dialog},
+            {"bsToolWindow", TBorderStyle::ToolWindow}, {"bsSizeToolWin", TBorderStyle::SizeToolWin}};
+        const std::string& id = v.AsIdent();
+        auto it = std::find_if(std::begin(styles), std::end(styles), [&](auto& s) { return id == s.first; });
+        if (it == std::end(styles))
+            v.Invalid("unknown border style " + id);
+        borderStyle_ = it->second;
+    } else if (name == "BorderIcons") {
+        if (v.kind != PropValue::Kind::Set)
+            v.Invalid("a set of border icons is expected");
+        unsigned icons = 0;
+        for (const std::string& s : v.set) {
+            if (s == "biSystemMenu")
+                icons |= biSystemMenu;
+            else if (s == "biMinimize")
+                icons |= biMinimize;
+            else if (s == "biMaximize")
+                icons |= biMaximize;
+            else if (s == "biHelp")
+                icons |= biHelp;
+            else
+                v.Invalid("unknown border icon " + s);
+        }
+        borderIcons_ = icons;
+    } else if (name == "Position") {
+        if (v.AsIdent() == "poDesigned")
+            position_ = TPosition::Designed;
+        else if (v.text == "poDefault")
+            position_ = TPosition::Default;
+        else if (v.text == "poScreenCenter")
+            position_ = TPosition::ScreenCenter;
+        else
+            v.Invalid("unknown position " + v.text);
+    } else if (name == "WindowState") {
+        if (v.AsIdent() == "wsNormal")
+            windowState_ = TWindowState::Normal;
+        else if (v.text == "wsMinimized")
+            windowState_ = TWindowState::Minimized;
+        else if (v.text == "wsMaximized")
+            windowState_ = TWindowState::Maximized;
+        else
+            v.Invalid("unknown window state " + v.text);
+    } else if (name.rfind("Font.", 0) == 0) {
+        const std::string sub = name.substr(5);
+        if (sub == "Height")
+            font_.SetHeight(v.AsInt());
+        else if (sub == "Color")
+            font_.SetColor(v.AsColor());
+        else if (sub == "Name")
+            font_.SetName(v.AsString());
+        else if (sub == "Charset") {
+            if (v.AsIdent() != "DEFAULT_CHARSET")
+                v.Invalid("unknown charset " + v.text);
+        } else if (sub == "Style") {
+            if (v.kind != PropValue::Kind::Set)
+                v.Invalid("a set of font styles is expected");
+            unsigned style = 0;
+            for (const std::string& s : v.set) {
+                if (s == "fsBold")
+                    style |= unsigned(TFontStyle::Bold);
+                else
+                    v.Invalid("unsupported font style " + s);
+            }
+            font_.SetStyle(style);
+        } else
+            TComponent::SetProperty(name, v);
+    } else
+        TComponent::SetProperty(name, v);
+}
+
+// ---------------------------------------------------------------------------------------- Platform
+
+namespace {
+HeadlessPlatform& BuiltInPlatform()
+{
+    static HeadlessPlatform p;
+    return p;
+}
+Platform* current = nullptr;
+
+std::size_t CodePoints(const std::string& s)
+{
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+} // namespace
+
+Platform& CurrentPlatform() { return current ? *current : BuiltInPlatform(); }
+void SetPlatform(Platform* platform) { current = platform; }
+
+TSize HeadlessPlatform::MeasureText(const TFont& font, const std::string& text)
+{
+    const int n = font.Height() < 0 ? -font.Height() : font.Height();
+    const int line = n <= 11 ? 13 : n * 5 / 4;
+    const int advance = (n <= 11 ? 7 : 9) + (font.Bold() ? 1 : 0);
+    int width = 0, lines = 1, cur = 0;
+    std::string piece;
+    for (char c : text) {
+        if (c == '\n') {
+            width = std::max(width, cur);
+            cur = 0;
+            ++lines;
+            continue;
+        }
+        piece.assign(1, c);
+        cur += static_cast<int>(CodePoints(piece)) * advance;
+    }
+    width = std::max(width, cur) + (font.Bold() ? 1 : 0);
+    return {width, lines * line};
+}
+
+void HeadlessPlatform::ShowException(const std::string& title, const std::string& text)
+{
+    exceptionsShown.push_back({title, text});
+}
+
+// ---------------------------------------------------------------------------------- TApplication
+
+TApplication& Application()
+{
+    static TApplication app;
+    return app;
+}
+
+namespace {
+// Lower-cases one UTF-8 code point where it is ASCII or basic Cyrillic.
+std::string LowerCodePoint(const std::string& cp)
+{
+    if (cp.size() == 1) {
+        const char c = cp[0];
+        return std::string(1, (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    if (cp.size() == 2) {
+        const unsigned u = ((static_cast<unsigned char>(cp[0]) & 0x1F) << 6) | (static_cast<unsigned char>(cp[1]) & 0x3F);
+        unsigned l = u;
+        if (u >= 0x410 && u <= 0x42F)
+            l = u + 0x20;
+        else if (u >= 0x400 && u <= 0x40F)
+            l = u + 0x50;
+        if (l != u)
+            return std::string{static_cast<char>(0xC0 | (l >> 6)), static_cast<char>(0x80 | (l & 0x3F))};
+    }
+    return cp;
+}
+} // namespace
+
+std::string TApplication::TitleFromExeName(const std::string& path)
+{
+    std::string name = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
+    name = name.substr(0, name.find('.'));
+    std::string out;
+    bool first = true;
+    for (std::size_t i = 0; i < name.size();) {
+        std::size_t len = 1;
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c >= 0xF0)
+            len = 4;
+        else if (c >= 0xE0)
+            len = 3;
+        else if (c >= 0xC0)
+            len = 2;
+        const std::string cp = name.substr(i, len);
+        out += first ? cp : LowerCodePoint(cp);
+        first = false;
+        i += len;
+    }
+    return out;
+}
+
+void TApplication::HandleException(const std::exception& e)
+{
+    if (mainForm_)
+        mainForm_->CancelMouseCapture();
+    CurrentPlatform().ShowException(title_, MessageWithFullStop(e.what()));
+}
+
+} // namespace comp

@@ -1,0 +1,181 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "components/Controls.h"
+#include "components/SysUtils.h"
+#include "components/Timers.h"
+
+namespace comp {
+
+enum class TBorderStyle { None, Single, Sizeable, Dialog, ToolWindow, SizeToolWin };
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+enum class TPosition { Designed, Default, ScreenCenter };
+enum class TWindowState { Normal, Minimized, Maximized };
+
+class FormBackend;
+
+// The main window's component: owns every control, paints graphic controls in creation order,
+// keeps the keyboard focus and turns keys into focus moves or control input.
+class TForm : public TComponent {
+public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+    const char* ClassName() const override { return "TForm"; }
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& v) { caption_ = v; }
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
+    void SetClientSize(int w, int h);
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    // Under a dialog frame only the system menu survives: no minimise or maximise box.
+    unsigned EffectiveBorderIcons() const;
+    unsigned BorderIcons() const { return borderIcons_; }
+    TColor Color() const { return color_; }
+    TFont& Font() { return font_; }
+    const TFont& Font() const { return font_; }
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    int TextHeight() const { return textHeight_; }
+    TPosition Position() const { return position_; }
+    bool Scaled() const { return scaled_; }
+    TWindowState WindowState() const { return windowState_; }
+
+    // Controls in creation (painting) order, and the windowed ones in tab order.
+    std::vector<TControl*> Controls() const;
+    std::vector<TWinControl*> TabOrderList() const;
+
+    TWinControl* ActiveControl() const { return active_; }
+    // Gives the focus to a control (nullptr clears it); the old one drops any pressed state.
+    void FocusControl(TWinControl* control);
+    // Moves the focus to the next (or previous) focusable tab stop, wrapping.
+    void SelectNext(bool forward);
+    // The window became active: the focus returns to the control that had it, or goes to the
+    // first tab stop the first time.
+    void Activate();
+
+    // Keyboard input for the window: Tab traversal first, then the focused control.
+    void KeyDown(TKey key, TShiftState shift);
+    void KeyUp(TKey key, TShiftState shift);
+
+    // The control holding the mouse (a drag or a held button), if any.
+    TWinControl* MouseCapture() const { return capture_; }
+    void SetMouseCapture(TWinControl* c) { capture_ = c; }
+    void CancelMouseCapture();
+
+    // Density scaling, once, right after the form was read: P is the screen's logical pixels
+    // per inch; measureZero gives the height of the text "0" in a font on that screen.
+    void ScaleForScreen(int screenPixelsPerInch, const std::function<int(const TFont&)>& measureZero);
+
+    FormBackend* Backend() const { return backend_; }
+    void AttachBackend(FormBackend* b) { backend_ = b; }
+
+    // Event handlers by name, for the form reader; and the named fields it fills.
+    using Method = std::function<void(TObject*)>;
+    Method FindMethod(const std::string& name) const;
+    void BindField(TComponent* component); // throws EReadError on a class mismatch
+    void CheckFieldsBound() const;
+
+    void SetProperty(const std::string& name, const PropValue& value) override;
+    void Loaded() override;
+
+    void FontChanged();
+    // Asks the window to close; the main window's closing ends the application.
+    void Close();
+    std::function<void()> OnCloseRequest;
+
+protected:
+    void RegisterMethod(const std::string& name, Method m) { methods_[name] = std::move(m); }
+    template <class T>
+    void RegisterField(const std::string& name, T*& field)
+    {
+        fields_[name] = [&field](TComponent* c) {
+            field = dynamic_cast<T*>(c);
+            return field != nullptr;
+        };
+        fieldPtrs_[name] = reinterpret_cast<void**>(&field);
+    }
+
+private:
+    std::string caption_;
+    int left_ = 0, top_ = 0, clientWidth_ = 0, clientHeight_ = 0;
+    TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
+    unsigned borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+    TColor color_ = clBtnFace;
+    TFont font_;
+    int pixelsPerInch_ = 96, textHeight_ = 13;
+    TPosition position_ = TPosition::Designed;
+    bool scaled_ = true;
+    TWindowState windowState_ = TWindowState::Normal;
+    TWinControl* active_ = nullptr;
+    TWinControl* capture_ = nullptr;
+    FormBackend* backend_ = nullptr;
+    std::map<std::string, Method> methods_;
+    std::map<std::string, std::function<bool(TComponent*)>> fields_;
+    std::map<std::string, void**> fieldPtrs_;
+};
+
+// What shows the form itself: the top-level window.
+class FormBackend {
+public:
+    virtual ~FormBackend() = default;
+    virtual void FocusChanged(TWinControl* now) = 0;
+    virtual void CloseRequested() = 0;
+};
+
+// Everything the layer needs of the machine it runs on, chosen once at start-up (SetPlatform):
+// the headless platform below, or the Qt one in components/qt.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual TimerService& Timers() = 0;
+    // Size of a text drawn in a font: width and one line's height per line.
+    virtual TSize MeasureText(const TFont& font, const std::string& text) = 0;
+    // Shows the modal exception box with the application title as its caption.
+    virtual void ShowException(const std::string& title, const std::string& text) = 0;
+};
+
+class HeadlessPlatform : public Platform {
+public:
+    TimerService& Timers() override { return timers; }
+    // A fixed-pitch stand-in for real font metrics.
+    TSize MeasureText(const TFont& font, const std::string& text) override;
+    void ShowException(const std::string& title, const std::string& text) override;
+
+    VirtualTimerService timers;
+    struct Shown {
+        std::string title, text;
+    };
+    std::vector<Shown> exceptionsShown;
+};
+
+Platform& CurrentPlatform();
+// Installs a platform (nullptr restores the built-in headless one). Not owned.
+void SetPlatform(Platform* platform);
+
+// The application object: its title and the exception box.
+class TApplication {
+public:
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& t) { title_ = t; }
+    // The title a program file name gives: folder dropped, cut at the first full stop, every
+    // character after the first in lower case.
+    static std::string TitleFromExeName(const std::string& path);
+    TForm* MainForm() const { return mainForm_; }
+    void SetMainForm(TForm* f) { mainForm_ = f; }
+    // Shows an error that escaped a handler; the caller goes on afterwards.
+    void HandleException(const std::exception& e);
+
+private:
+    std::string title_;
+    TForm* mainForm_ = nullptr;
+};
+
+TApplication& Application();
+
+} // namespace comp

@@ -1,0 +1,664 @@
+#include "components/StdCtrls.h"
+
+#include <algorithm>
+
+#include "components/FormReader.h"
+#include "components/Forms.h"
+
+namespace comp {
+
+// ---------------------------------------------------------------------------------------- TLabel
+
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner)
+{
+    if (TForm* f = ParentForm())
+        font_.Assign(f->Font());
+    font_.OnChange = [this] {
+        parentFont_ = false;
+        AdjustBounds();
+        Invalidate();
+    };
+}
+
+void TLabel::SetCaption(const std::string& v)
+{
+    if (caption_ == v)
+        return;
+    caption_ = v;
+    AdjustBounds();
+    Invalidate();
+}
+
+TColor TLabel::Color() const
+{
+    if (parentColor_)
+        if (const TForm* f = ParentForm())
+            return f->Color();
+    return color_;
+}
+
+void TLabel::SetColor(TColor v)
+{
+    if (!parentColor_ && color_ == v)
+        return;
+    const TColor before = Color();
+    color_ = v;
+    parentColor_ = false;
+    if (before != v)
+        Invalidate();
+}
+
+void TLabel::SetParentColor(bool v)
+{
+    if (parentColor_ == v)
+        return;
+    const TColor before = Color();
+    parentColor_ = v;
+    if (Color() != before)
+        Invalidate();
+}
+
+const TFont& TLabel::Font() const
+{
+    if (parentFont_)
+        if (const TForm* f = ParentForm())
+            return f->Font();
+    return font_;
+}
+
+void TLabel::SetParentFont(bool v)
+{
+    if (parentFont_ == v)
+        return;
+    parentFont_ = v;
+    ParentFontChanged();
+}
+
+void TLabel::ParentFontChanged()
+{
+    if (!parentFont_)
+        return;
+    if (const TForm* f = ParentForm()) {
+        auto keep = std::move(font_.OnChange);
+        font_.Assign(f->Font());
+        font_.OnChange = std::move(keep);
+    }
+    AdjustBounds();
+    Invalidate();
+}
+
+void TLabel::SetAutoSize(bool v)
+{
+    if (autoSize_ == v)
+        return;
+    autoSize_ = v;
+    AdjustBounds();
+}
+
+void TLabel::SetTransparent(bool v)
+{
+    if (transparent_ == v)
+        return;
+    transparent_ = v;
+    Invalidate();
+}
+
+void TLabel::AdjustBounds()
+{
+    if (!autoSize_ || Loading())
+        return;
+    const TSize s = CurrentPlatform().MeasureText(Font(), caption_.empty() ? std::string(" ") : caption_);
+    SetBounds(Left(), Top(), s.cx, s.cy);
+}
+
+void TLabel::Loaded()
+{
+    TGraphicControl::Loaded();
+    AdjustBounds();
+}
+
+void TLabel::ChangeScale(int m, int d)
+{
+    TControl::ChangeScale(m, d);
+    if (!parentFont_) {
+        const int ppi = ParentForm() ? ParentForm()->PixelsPerInch() : 96;
+        font_.SetSize(MulDiv(font_.Size(ppi), m, d), ppi);
+    }
+}
+
+void TLabel::SetProperty(const std::string& name, const PropValue& v)
+{
+    if (name == "Caption")
+        SetCaption(v.AsString());
+    else if (name == "Color")
+        SetColor(v.AsColor());
+    else if (name == "ParentColor")
+        SetParentColor(v.AsBool());
+    else if (name == "ParentFont")
+        SetParentFont(v.AsBool());
+    else if (name == "AutoSize")
+        SetAutoSize(v.AsBool());
+    else if (name == "Transparent")
+        SetTransparent(v.AsBool());
+    else if (name.rfind("Font.", 0) == 0) {
+        const std::string sub = name.substr(5);
+        if (sub == "Height")
+            font_.SetHeight(v.AsInt());
+        else if (sub == "Color")
+            font_.SetColor(v.AsColor());
+        else if (sub == "Name")
+            font_.SetName(v.AsString());
+        else if (sub == "Charset") {
+            if (v.AsIdent() != "DEFAULT_CHARSET")
+                v.Invalid("unknown charset " + v.text);
+            font_.SetCharset(1);
+        } else if (sub == "Style") {
+            if (v.kind != PropValue::Kind::Set)
+                v.Invalid("a set of font styles is expected");
+            unsigned style = 0;
+            for (const std::string& s : v.set) {
+                if (s == "fsBold")
+                    style |= unsigned(TFontStyle::Bold);
+                else if (s == "fsItalic")
+                    style |= unsigned(TFontStyle::Italic);
+                else if (s == "fsUnderline")
+                    style |= unsigned(TFontStyle::Underline);
+                else if (s == "fsStrikeOut")
+                    style |= unsigned(TFontStyle::StrikeOut);
+                else
+                    v.Invalid("unknown font style " + s);
+            }
+            font_.SetStyle(style);
+        } else
+            TControl::SetProperty(name, v);
+        parentFont_ = false;
+    } else
+        TControl::SetProperty(name, v);
+}
+
+// ------------------------------------------------------------------------------------ TScrollBar
+
+TScrollBar::TScrollBar(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 121, 17); }
+
+TScrollBar::~TScrollBar() { StopRepeat(); }
+
+void TScrollBar::SetPosition(int v)
+{
+    v = std::clamp(v, min_, std::max(min_, max_));
+    if (v == position_)
+        return;
+    position_ = v;
+    NotifyState();
+    Change();
+}
+
+void TScrollBar::SetMin(int v)
+{
+    if (v == min_)
+        return;
+    min_ = v;
+    NotifyState();
+    if (position_ < min_)
+        SetPosition(min_);
+}
+
+void TScrollBar::SetMax(int v)
+{
+    if (v == max_)
+        return;
+    max_ = v;
+    NotifyState();
+    if (position_ > max_)
+        SetPosition(max_);
+}
+
+void TScrollBar::Change()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+void TScrollBar::Scroll(TScrollCode code, int thumbPos)
+{
+    int p = position_;
+    switch (code) {
+    case TScrollCode::LineUp: p -= smallChange_; break;
+    case TScrollCode::LineDown: p += smallChange_; break;
+    case TScrollCode::PageUp: p -= largeChange_; break;
+    case TScrollCode::PageDown: p += largeChange_; break;
+    case TScrollCode::ThumbPosition:
+    case TScrollCode::ThumbTrack: p = thumbPos; break;
+    case TScrollCode::Top: p = min_; break;
+    case TScrollCode::Bottom: p = max_; break;
+    case TScrollCode::EndScroll: break;
+    }
+    SetPosition(p);
+}
+
+int TScrollBar::ArrowWidth() const { return std::min(Height(), Width() / 2); }
+
+int TScrollBar::ThumbLength() const
+{
+    const int room = Width() - 2 * ArrowWidth();
+    return room >= Height() ? Height() : 0;
+}
+
+int TScrollBar::ThumbLeft() const
+{
+    const int avail = Width() - 2 * ArrowWidth() - ThumbLength();
+    if (max_ <= min_ || avail <= 0)
+        return ArrowWidth();
+    return ArrowWidth() + static_cast<int>(static_cast<long long>(position_ - min_) * avail / (max_ - min_));
+}
+
+int TScrollBar::ValueAtThumbLeft(int thumbLeft) const
+{
+    const int avail = Width() - 2 * ArrowWidth() - ThumbLength();
+    if (max_ <= min_ || avail <= 0)
+        return min_;
+    const int offset = std::clamp(thumbLeft - ArrowWidth(), 0, avail);
+    return min_ + MulDiv(offset, max_ - min_, avail);
+}
+
+TScrollBar::Part TScrollBar::PartAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= Width() || y >= Height())
+        return Part::None;
+    const int aw = ArrowWidth();
+    if (x < aw)
+        return Part::LeftArrow;
+    if (x >= Width() - aw)
+        return Part::RightArrow;
+    const int tl = ThumbLeft();
+    if (ThumbLength() > 0 && x >= tl && x < tl + ThumbLength())
+        return Part::Thumb;
+    return x < tl ? Part::TrackLeft : Part::TrackRight;
+}
+
+bool TScrollBar::KeyDown(TKey key, TShiftState)
+{
+    switch (key) {
+    case TKey::Left:
+    case TKey::Up: Scroll(TScrollCode::LineUp); return true;
+    case TKey::Right:
+    case TKey::Down: Scroll(TScrollCode::LineDown); return true;
+    case TKey::PageUp: Scroll(TScrollCode::PageUp); return true;
+    case TKey::PageDown: Scroll(TScrollCode::PageDown); return true;
+    case TKey::Home: Scroll(TScrollCode::Top); return true;
+    case TKey::End: Scroll(TScrollCode::Bottom); return true;
+    default: return false;
+    }
+}
+
+void TScrollBar::MouseDown(int x, int y)
+{
+    TWinControl::MouseDown(x, y);
+    StopRepeat();
+    pointerX_ = x;
+    pointerY_ = y;
+    pressed_ = PartAt(x, y);
+    pressedHot_ = true;
+    if (pressed_ == Part::None)
+        return;
+    if (TForm* f = ParentForm())
+        f->SetMouseCapture(this);
+    NotifyState();
+    switch (pressed_) {
+    case Part::LeftArrow: StartRepeat(FirstRepeatMs); Scroll(TScrollCode::LineUp); break;
+    case Part::RightArrow: StartRepeat(FirstRepeatMs); Scroll(TScrollCode::LineDown); break;
+    case Part::TrackLeft: StartRepeat(FirstRepeatMs); Scroll(TScrollCode::PageUp); break;
+    case Part::TrackRight: StartRepeat(FirstRepeatMs); Scroll(TScrollCode::PageDown); break;
+    case Part::Thumb: grabOffset_ = x - ThumbLeft(); break;
+    case Part::None: break;
+    }
+}
+
+void TScrollBar::MouseMove(int x, int y)
+{
+    pointerX_ = x;
+    pointerY_ = y;
+    if (pressed_ == Part::Thumb) {
+        Scroll(TScrollCode::ThumbTrack, ValueAtThumbLeft(x - grabOffset_));
+        return;
+    }
+    if (pressed_ == Part::LeftArrow || pressed_ == Part::RightArrow) {
+        const bool hot = PartAt(x, y) == pressed_;
+        if (hot != pressedHot_) {
+            pressedHot_ = hot;
+            NotifyState();
+        }
+    }
+}
+
+void TScrollBar::MouseUp(int x, int)
+{
+    if (pressed_ == Part::None)
+        return;
+    const Part was = pressed_;
+    const int value = ValueAtThumbLeft(x - grabOffset_);
+    pressed_ = Part::None;
+    StopRepeat();
+    if (TForm* f = ParentForm(); f && f->MouseCapture() == this)
+        f->SetMouseCapture(nullptr);
+    NotifyState();
+    if (was == Part::Thumb)
+        Scroll(TScrollCode::ThumbPosition, value);
+    Scroll(TScrollCode::EndScroll);
+}
+
+void TScrollBar::CancelMode()
+{
+    StopRepeat();
+    if (pressed_ == Part::None)
+        return;
+    pressed_ = Part::None;
+    if (TForm* f = ParentForm(); f && f->MouseCapture() == this)
+        f->SetMouseCapture(nullptr);
+    NotifyState();
+}
+
+void TScrollBar::StartRepeat(unsigned firstDelay)
+{
+    StopRepeat();
+    repeatFast_ = firstDelay == RepeatMs;
+    repeatTimer_ = CurrentPlatform().Timers().Start(firstDelay, [this] { Dispatch([this] { RepeatTick(); }); });
+}
+
+void TScrollBar::StopRepeat()
+{
+    if (repeatTimer_) {
+        CurrentPlatform().Timers().Stop(repeatTimer_);
+        repeatTimer_ = 0;
+    }
+}
+
+bool TScrollBar::PointerBeyondThumb() const { return PartAt(pointerX_, pointerY_) == pressed_; }
+
+void TScrollBar::RepeatTick()
+{
+    if (!repeatFast_)
+        StartRepeat(RepeatMs);
+    // Steps go on only while the pointer stays over the part that was pressed: a held track
+    // press therefore stops once the thumb has reached the pointer.
+    if (!PointerBeyondThumb())
+        return;
+    switch (pressed_) {
+    case Part::LeftArrow: Scroll(TScrollCode::LineUp); break;
+    case Part::RightArrow: Scroll(TScrollCode::LineDown); break;
+    case Part::TrackLeft: Scroll(TScrollCode::PageUp); break;
+    case Part::TrackRight: Scroll(TScrollCode::PageDown); break;
+    default: StopRepeat(); break;
+    }
+}
+
+void TScrollBar::SetProperty(const std::string& name, const PropValue& v)
+{
+    if (name == "Min")
+        SetMin(v.AsInt());
+    else if (name == "Max")
+        SetMax(v.AsInt());
+    else if (name == "Position")
+        SetPosition(v.AsInt());
+    else if (name == "SmallChange")
+        SetSmallChange(v.AsInt(1));
+    else if (name == "LargeChange")
+        SetLargeChange(v.AsInt(1));
+    else if (name == "PageSize")
+        SetPageSize(v.AsInt(0));
+    else if (name == "Kind") {
+        if (v.AsIdent() != "sbHorizontal")
+            v.Invalid("only horizontal scroll bars are supported");
+    } else if (name == "OnChange") {
+        auto m = ParentForm() ? ParentForm()->FindMethod(v.AsIdent()) : nullptr;
+        if (!m)
+            v.Invalid("unknown handler " + v.text);
+        OnChange = m;
+    } else
+        TWinControl::SetProperty(name, v);
+}
+
+// ------------------------------------------------------------------------------------- TCheckBox
+
+TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 97, 17); }
+
+void TCheckBox::SetCaption(const std::string& v)
+{
+    if (caption_ == v)
+        return;
+    caption_ = v;
+    NotifyState();
+}
+
+void TCheckBox::SetChecked(bool v)
+{
+    if (checked_ == v)
+        return;
+    checked_ = v;
+    NotifyState();
+    if (OnClick)
+        OnClick(this);
+}
+
+void TCheckBox::SetColor(TColor v)
+{
+    if (color_ == v)
+        return;
+    color_ = v;
+    NotifyState();
+}
+
+const TFont& TCheckBox::Font() const
+{
+    static const TFont fallback;
+    return ParentForm() ? ParentForm()->Font() : fallback;
+}
+
+bool TCheckBox::KeyDown(TKey key, TShiftState)
+{
+    if (key != TKey::Space)
+        return false;
+    if (!pressed_) {
+        pressed_ = pressedHot_ = byKey_ = true;
+        NotifyState();
+    }
+    return true;
+}
+
+bool TCheckBox::KeyUp(TKey key, TShiftState)
+{
+    if (key != TKey::Space || !pressed_ || !byKey_)
+        return false;
+    pressed_ = false;
+    NotifyState();
+    Toggle();
+    return true;
+}
+
+void TCheckBox::MouseDown(int x, int y)
+{
+    TWinControl::MouseDown(x, y);
+    pressed_ = pressedHot_ = true;
+    byKey_ = false;
+    if (TForm* f = ParentForm())
+        f->SetMouseCapture(this);
+    NotifyState();
+}
+
+void TCheckBox::MouseMove(int x, int y)
+{
+    if (!pressed_ || byKey_)
+        return;
+    const bool hot = BoundsRect().Width() > x && x >= 0 && y >= 0 && y < Height();
+    if (hot != pressedHot_) {
+        pressedHot_ = hot;
+        NotifyState();
+    }
+}
+
+void TCheckBox::MouseUp(int x, int y)
+{
+    if (!pressed_ || byKey_)
+        return;
+    const bool inside = x >= 0 && y >= 0 && x < Width() && y < Height();
+    pressed_ = false;
+    if (TForm* f = ParentForm(); f && f->MouseCapture() == this)
+        f->SetMouseCapture(nullptr);
+    NotifyState();
+    if (inside)
+        Toggle();
+}
+
+void TCheckBox::CancelMode()
+{
+    if (!pressed_)
+        return;
+    pressed_ = false;
+    if (TForm* f = ParentForm(); f && f->MouseCapture() == this)
+        f->SetMouseCapture(nullptr);
+    NotifyState();
+}
+
+void TCheckBox::SetProperty(const std::string& name, const PropValue& v)
+{
+    if (name == "Caption")
+        SetCaption(v.AsString());
+    else if (name == "Color")
+        SetColor(v.AsColor());
+    else if (name == "Checked")
+        checked_ = v.AsBool(); // the stored state: reading a form clicks nothing
+    else if (name == "State") {
+        if (v.AsIdent() != "cbUnchecked" && v.AsIdent() != "cbChecked")
+            v.Invalid("a check box here has two states only");
+        checked_ = v.text == "cbChecked";
+    } else if (name == "AllowGrayed") {
+        if (v.AsBool())
+            v.Invalid("a check box here has two states only");
+    } else if (name == "Alignment") {
+        if (v.AsIdent() != "taRightJustify")
+            v.Invalid("only taRightJustify is supported");
+    } else if (name == "OnClick") {
+        auto m = ParentForm() ? ParentForm()->FindMethod(v.AsIdent()) : nullptr;
+        if (!m)
+            v.Invalid("unknown handler " + v.text);
+        OnClick = m;
+    } else
+        TWinControl::SetProperty(name, v);
+}
+
+// --------------------------------------------------------------------------------------- TButton
+
+TButton::TButton(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 75, 25); }
+
+void TButton::SetCaption(const std::string& v)
+{
+    if (caption_ == v)
+        return;
+    caption_ = v;
+    NotifyState();
+}
+
+const TFont& TButton::Font() const
+{
+    static const TFont fallback;
+    return ParentForm() ? ParentForm()->Font() : fallback;
+}
+
+void TButton::Click()
+{
+    // ModalResult is handed to the form first; mrNone leaves the window open.
+    if (OnClick)
+        OnClick(this);
+}
+
+bool TButton::KeyDown(TKey key, TShiftState shift)
+{
+    if (key == TKey::Enter) {
+        if (shift != 0)
+            return false;
+        Click();
+        return true;
+    }
+    if (key != TKey::Space)
+        return false;
+    if (!pressed_) {
+        pressed_ = pressedHot_ = byKey_ = true;
+        NotifyState();
+    }
+    return true;
+}
+
+bool TButton::KeyUp(TKey key, TShiftState)
+{
+    if (key != TKey::Space || !pressed_ || !byKey_)
+        return false;
+    pressed_ = false;
+    NotifyState();
+    Click();
+    return true;
+}
+
+void TButton::MouseDown(int x, int y)
+{
+    TWinControl::MouseDown(x, y);
+    pressed_ = pressedHot_ = true;
+    byKey_ = false;
+    if (TForm* f = ParentForm())
+        f->SetMouseCapture(this);
+    NotifyState();
+}
+
+void TButton::MouseMove(int x, int y)
+{
+    if (!pressed_ || byKey_)
+        return;
+    const bool hot = x >= 0 && y >= 0 && x < Width() && y < Height();
+    if (hot != pressedHot_) {
+        pressedHot_ = hot;
+        NotifyState();
+    }
+}
+
+void TButton::MouseUp(int x, int y)
+{
+    if (!pressed_ || byKey_)
+        return;
+    const bool inside = x >= 0 && y >= 0 && x < Width() && y < Height();
+    pressed_ = false;
+    if (TForm* f = ParentForm(); f && f->MouseCapture() == this)
+        f->SetMouseCapture(nullptr);
+    NotifyState();
+    if (inside)
+        Click();
+}
+
+void TButton::CancelMode()
+{
+    if (!pressed_)
+        return;
+    pressed_ = false;
+    if (TForm* f = ParentForm(); f && f->MouseCapture() == this)
+        f->SetMouseCapture(nullptr);
+    NotifyState();
+}
+
+void TButton::SetProperty(const std::string& name, const PropValue& v)
+{
+    if (name == "Caption")
+        SetCaption(v.AsString());
+    else if (name == "Default")
+        default_ = v.AsBool();
+    else if (name == "Cancel")
+        cancel_ = v.AsBool();
+    else if (name == "ModalResult") {
+        if (v.AsIdent() != "mrNone")
+            v.Invalid("only mrNone is supported");
+    } else if (name == "OnClick") {
+        auto m = ParentForm() ? ParentForm()->FindMethod(v.AsIdent()) : nullptr;
+        if (!m)
+            v.Invalid("unknown handler " + v.text);
+        OnClick = m;
+    } else
+        TWinControl::SetProperty(name, v);
+}
+
+} // namespace comp

@@ -1,0 +1,170 @@
+#include "logic/Unit1.h"
+
+using namespace comp;
+
+std::int32_t RedValue = 0;
+std::int32_t GreenValue = 0;
+std::int32_t BlueValue = 0;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+// A tick acts only below this value, and steps by this much.
+constexpr std::int32_t HoldAt = 250;
+constexpr std::int32_t Step = 10;
+} // namespace
+
+std::string DecimalText(std::int32_t value) { return std::to_string(value); }
+
+std::string HexText(std::int32_t value)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    auto v = static_cast<std::uint32_t>(value);
+    std::string out;
+    do {
+        out.insert(out.begin(), digits[v & 15]);
+        v >>= 4;
+    } while (v != 0);
+    return out;
+}
+
+TForm1::TForm1(TComponent* owner) : TForm(owner)
+{
+    RegisterField("Label3", Label3);
+    RegisterField("Image1", Image1);
+    RegisterField("Label4", Label4);
+    RegisterField("Label7", Label7);
+    RegisterField("Label10", Label10);
+    RegisterField("Label14", Label14);
+    RegisterField("Label16", Label16);
+    RegisterField("Image2", Image2);
+    RegisterField("Label5", Label5);
+    RegisterField("Label1", Label1);
+    RegisterField("Label11", Label11);
+    RegisterField("Label12", Label12);
+    RegisterField("Label8", Label8);
+    RegisterField("Label2", Label2);
+    RegisterField("Label15", Label15);
+    RegisterField("Label9", Label9);
+    RegisterField("Label6", Label6);
+    RegisterField("Label13", Label13);
+    RegisterField("Shape1", Shape1);
+    RegisterField("Shape2", Shape2);
+    RegisterField("Shape3", Shape3);
+    RegisterField("ScrollBar1", ScrollBar1);
+    RegisterField("ScrollBar2", ScrollBar2);
+    RegisterField("ScrollBar3", ScrollBar3);
+    RegisterField("CheckBox1", CheckBox1);
+    RegisterField("CheckBox2", CheckBox2);
+    RegisterField("CheckBox3", CheckBox3);
+    RegisterField("CheckBox4", CheckBox4);
+    RegisterField("Button1", Button1);
+    RegisterField("Timer1", Timer1);
+    RegisterField("Timer2", Timer2);
+    RegisterField("Timer3", Timer3);
+    RegisterField("Timer4", Timer4);
+
+#define BIND(method) RegisterMethod(#method, [this](TObject* sender) { method(sender); })
+    BIND(ScrollBar1Change);
+    BIND(ScrollBar2Change);
+    BIND(ScrollBar3Change);
+    BIND(Button1Click);
+    BIND(CheckBox1Click);
+    BIND(CheckBox2Click);
+    BIND(CheckBox3Click);
+    BIND(CheckBox4Click);
+    BIND(Timer1Timer);
+    BIND(Timer2Timer);
+    BIND(Timer3Timer);
+    BIND(Timer4Timer);
+#undef BIND
+}
+
+void TForm1::ScrollBar1Change(TObject*)
+{
+    RedValue = ScrollBar1->Position();
+    Label4->SetColor(RGB(RedValue, GreenValue, BlueValue));
+    Label1->SetCaption(DecimalText(RedValue));
+    Label5->SetCaption(HexText(RedValue));
+    Shape1->Brush()->SetColor(RGB(RedValue, 0, 0));
+}
+
+void TForm1::ScrollBar2Change(TObject*)
+{
+    GreenValue = ScrollBar2->Position();
+    Label4->SetColor(RGB(RedValue, GreenValue, BlueValue));
+    Label2->SetCaption(DecimalText(GreenValue));
+    Label6->SetCaption(HexText(GreenValue));
+    Shape2->Brush()->SetColor(RGB(0, GreenValue, 0));
+}
+
+void TForm1::ScrollBar3Change(TObject*)
+{
+    BlueValue = ScrollBar3->Position();
+    Label4->SetColor(RGB(RedValue, GreenValue, BlueValue));
+    Label3->SetCaption(DecimalText(BlueValue));
+    Label7->SetCaption(HexText(BlueValue));
+    Shape3->Brush()->SetColor(RGB(0, 0, BlueValue));
+}
+
+void TForm1::Button1Click(TObject*)
+{
+    ScrollBar1->SetPosition(0);
+    ScrollBar3->SetPosition(0);
+    ScrollBar2->SetPosition(0);
+}
+
+void TForm1::CheckBox1Click(TObject*) { Timer1->SetEnabled(CheckBox1->Checked()); }
+void TForm1::CheckBox2Click(TObject*) { Timer2->SetEnabled(CheckBox2->Checked()); }
+void TForm1::CheckBox3Click(TObject*) { Timer3->SetEnabled(CheckBox3->Checked()); }
+
+void TForm1::CheckBox4Click(TObject*)
+{
+    const bool on = CheckBox4->Checked();
+    Timer1->SetEnabled(on);
+    Timer2->SetEnabled(on);
+    Timer3->SetEnabled(on);
+}
+
+// The mix colour is set before the slider moves: a value that stepped past 255 shows its low
+// byte for that instant, and the slider's reaction then sets the clamped colour before any paint.
+void TForm1::Timer1Timer(TObject*)
+{
+    if (RedValue >= HoldAt)
+        return;
+    RedValue += Step;
+    Label4->SetColor(RGB(RedValue, GreenValue, BlueValue));
+    ScrollBar1->SetPosition(RedValue);
+}
+
+void TForm1::Timer2Timer(TObject*)
+{
+    if (GreenValue >= HoldAt)
+        return;
+    GreenValue += Step;
+    Label4->SetColor(RGB(RedValue, GreenValue, BlueValue));
+    ScrollBar2->SetPosition(GreenValue);
+}
+
+void TForm1::Timer3Timer(TObject*)
+{
+    if (BlueValue >= HoldAt)
+        return;
+    BlueValue += Step;
+    Label4->SetColor(RGB(RedValue, GreenValue, BlueValue));
+    ScrollBar3->SetPosition(BlueValue);
+}
+
+// Steps all three channels together; nothing in the window enables its timer.
+void TForm1::Timer4Timer(TObject*)
+{
+    if (RedValue >= HoldAt || GreenValue >= HoldAt || BlueValue >= HoldAt)
+        return;
+    RedValue += Step;
+    GreenValue += Step;
+    BlueValue += Step;
+    Label4->SetColor(RGB(RedValue, GreenValue, BlueValue));
+    ScrollBar1->SetPosition(RedValue);
+    ScrollBar3->SetPosition(BlueValue);
+    ScrollBar2->SetPosition(GreenValue);
+}

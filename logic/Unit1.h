@@ -1,0 +1,87 @@
+#pragma once
+// The colour-mixing logic: three channel values and the handlers of the main window.
+//
+// The sliders are the source of truth. A slider's change handler copies its position into the
+// channel value and refreshes the mix colour (Label4), the channel's decimal and hexadecimal
+// texts and its dot; the reset and the timer ticks only move sliders (and the tick sets the mix
+// colour first) and let that reaction do the refreshing. Runs on the component layer alone: no
+// window is needed.
+#include <cstdint>
+#include <string>
+
+#include "components/ExtCtrls.h"
+#include "components/Forms.h"
+#include "components/StdCtrls.h"
+
+// The channel values, 0 at start; between handlers each equals its slider's position.
+extern std::int32_t RedValue;
+extern std::int32_t GreenValue;
+extern std::int32_t BlueValue;
+
+// Packs a fixed colour: red in the low byte, then green, then blue; each argument gives only its
+// low 8 bits.
+constexpr comp::TColor RGB(std::int32_t r, std::int32_t g, std::int32_t b)
+{
+    return static_cast<comp::TColor>(r & 255) | (static_cast<comp::TColor>(g & 255) << 8)
+        | (static_cast<comp::TColor>(b & 255) << 16);
+}
+
+// "0", "7", "255": base 10, digits only.
+std::string DecimalText(std::int32_t value);
+// "0", "A", "10", "FF": base 16, uppercase, no prefix, no leading zeros.
+std::string HexText(std::int32_t value);
+
+class TForm1 : public comp::TForm {
+public:
+    explicit TForm1(comp::TComponent* owner);
+    const char* ClassName() const override { return "TForm1"; }
+
+    comp::TLabel* Label3 = nullptr;
+    comp::TImage* Image1 = nullptr;
+    comp::TLabel* Label4 = nullptr;
+    comp::TLabel* Label7 = nullptr;
+    comp::TLabel* Label10 = nullptr;
+    comp::TLabel* Label14 = nullptr;
+    comp::TLabel* Label16 = nullptr;
+    comp::TImage* Image2 = nullptr;
+    comp::TLabel* Label5 = nullptr;
+    comp::TLabel* Label1 = nullptr;
+    comp::TLabel* Label11 = nullptr;
+    comp::TLabel* Label12 = nullptr;
+    comp::TLabel* Label8 = nullptr;
+    comp::TLabel* Label2 = nullptr;
+    comp::TLabel* Label15 = nullptr;
+    comp::TLabel* Label9 = nullptr;
+    comp::TLabel* Label6 = nullptr;
+    comp::TLabel* Label13 = nullptr;
+    comp::TShape* Shape1 = nullptr;
+    comp::TShape* Shape2 = nullptr;
+    comp::TShape* Shape3 = nullptr;
+    comp::TScrollBar* ScrollBar1 = nullptr;
+    comp::TScrollBar* ScrollBar2 = nullptr;
+    comp::TScrollBar* ScrollBar3 = nullptr;
+    comp::TCheckBox* CheckBox1 = nullptr;
+    comp::TCheckBox* CheckBox2 = nullptr;
+    comp::TCheckBox* CheckBox3 = nullptr;
+    comp::TCheckBox* CheckBox4 = nullptr;
+    comp::TButton* Button1 = nullptr;
+    comp::TTimer* Timer1 = nullptr;
+    comp::TTimer* Timer2 = nullptr;
+    comp::TTimer* Timer3 = nullptr;
+    comp::TTimer* Timer4 = nullptr;
+
+    void ScrollBar1Change(comp::TObject* Sender);
+    void ScrollBar2Change(comp::TObject* Sender);
+    void ScrollBar3Change(comp::TObject* Sender);
+    void Button1Click(comp::TObject* Sender);
+    void CheckBox1Click(comp::TObject* Sender);
+    void CheckBox2Click(comp::TObject* Sender);
+    void CheckBox3Click(comp::TObject* Sender);
+    void CheckBox4Click(comp::TObject* Sender);
+    void Timer1Timer(comp::TObject* Sender);
+    void Timer2Timer(comp::TObject* Sender);
+    void Timer3Timer(comp::TObject* Sender);
+    void Timer4Timer(comp::TObject* Sender);
+};
+
+extern TForm1* Form1;
