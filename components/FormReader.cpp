@@ -97,9 +97,9 @@ public:
             Fail("the form description is empty");
         if (!ParseObjectLine(name, cls))
             Fail("\"object <Name>: <Class>\" is expected");
+        component_ = name;
         if (cls != form_.ClassName())
             Fail("the form is of class " + cls + ", but " + form_.ClassName() + " is being built");
-        component_ = name;
         form_.SetName(name);
         form_.BeginLoading();
         std::vector<TComponent*> created;
