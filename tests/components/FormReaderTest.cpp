@@ -1,0 +1,206 @@
+// Reading form descriptions: what a well-formed text builds, and how each kind of mistake is
+// refused with an EReadError naming the line, the component and the property.
+#include <cctype>
+#include <functional>
+
+#include "ComponentFixture.h"
+#include "components/FormReader.h"
+#include "support/HeadlessForm.h"
+
+using namespace comp;
+using namespace component_tests;
+
+namespace {
+
+using component_tests::PrintTo;
+
+class Reader : public Headless {
+protected:
+    Reader() { form->RegisterMethod("BarChange", [this](TObject*) { log.push_back("BarChange"); }); }
+    void Read(const std::string& text, const ResourceLoader& resources = {}) { ReadForm(*form, text, resources); }
+};
+
+TEST_F(Reader, WellFormedTextBuildsTheComponentsInOrder)
+{
+    Read("object Form: TTestForm\n"
+         "  Caption = 'It''s RGB'\n"
+         "  // a comment line\n"
+         "\n"
+         "  object Label1: TLabel\n"
+         "    Caption = 'Красный'\n"
+         "    Color = clRed\n"
+         "  end\n"
+         "  object Bar: TScrollBar\n"
+         "    Max = 255\n"
+         "    Position = 7\n"
+         "    OnChange = BarChange\n"
+         "  end\n"
+         "end\n");
+    EXPECT_EQ(form->Name(), "Form");
+    EXPECT_EQ(form->Caption(), "It's RGB");
+    ASSERT_EQ(form->Components().size(), 2u);
+    auto* label = dynamic_cast<TLabel*>(form->Components()[0]);
+    auto* bar = dynamic_cast<TScrollBar*>(form->Components()[1]);
+    ASSERT_TRUE(label && bar);
+    EXPECT_EQ(label->Name(), "Label1");
+    EXPECT_EQ(label->Caption(), "Красный");
+    EXPECT_EQ(label->Color(), clRed);
+    EXPECT_EQ(bar->Position(), 7);
+    bar->SetPosition(8);
+    EXPECT_EQ(TakeLog(), Log{"BarChange"});
+}
+
+struct ErrorCase {
+    const char* name;
+    const char* text;
+    int line;
+    const char* component;
+    const char* property; // nullptr: the message must name no property
+    const char* why;      // a part of the reason
+};
+
+class ReadError : public Reader, public testing::WithParamInterface<ErrorCase> {};
+
+// "line 3" but not "line 30".
+bool NamesLine(const std::string& message, int line)
+{
+    const std::string needle = "line " + std::to_string(line);
+    for (std::size_t at = message.find(needle); at != std::string::npos; at = message.find(needle, at + 1)) {
+        const std::size_t end = at + needle.size();
+        if (end == message.size() || !std::isdigit(static_cast<unsigned char>(message[end])))
+            return true;
+    }
+    return false;
+}
+
+TEST_P(ReadError, NamesTheLineTheComponentAndTheProperty)
+{
+    const ErrorCase& c = GetParam();
+    try {
+        Read(c.text);
+        FAIL() << "read without error";
+    } catch (const EReadError& e) {
+        const std::string m = e.Message();
+        EXPECT_TRUE(NamesLine(m, c.line)) << m;
+        EXPECT_NE(m.find(std::string("component ") + c.component), std::string::npos) << m;
+        if (c.property)
+            EXPECT_NE(m.find(std::string("property ") + c.property), std::string::npos) << m;
+        else
+            EXPECT_EQ(m.find("property"), std::string::npos) << m;
+        EXPECT_NE(m.find(c.why), std::string::npos) << m;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, ReadError,
+    testing::Values(
+        ErrorCase{"unknown_class", "object Form: TTestForm\n  object Thing: TWidget\n  end\nend\n", 2, "Thing",
+                  nullptr, "TWidget"},
+        ErrorCase{"unknown_property",
+                  "object Form: TTestForm\n  object Label1: TLabel\n    Caption = 'x'\n    Colour = clRed\n  end\nend\n",
+                  4, "Label1", "Colour", "Colour"},
+        ErrorCase{"unknown_form_property", "object Form: TTestForm\n  Colour = clRed\nend\n", 2, "Form", "Colour",
+                  "Colour"},
+        ErrorCase{"unknown_enumeration_value",
+                  "object Form: TTestForm\n  object Shape1: TShape\n    Shape = stStar\n  end\nend\n", 3, "Shape1",
+                  "Shape", "stStar"},
+        ErrorCase{"unknown_handler",
+                  "object Form: TTestForm\n  object Bar: TScrollBar\n    OnChange = BarChanged\n  end\nend\n", 3, "Bar",
+                  "OnChange", "BarChanged"},
+        ErrorCase{"unknown_colour",
+                  "object Form: TTestForm\n  object Label1: TLabel\n    Color = clSunset\n  end\nend\n", 3, "Label1",
+                  "Color", "clSunset"},
+        ErrorCase{"unclosed_string",
+                  "object Form: TTestForm\n  object Label1: TLabel\n    Caption = 'Red\n  end\nend\n", 3, "Label1",
+                  "Caption", "not closed"},
+        ErrorCase{"missing_end_of_a_component",
+                  "object Form: TTestForm\n  object Label1: TLabel\n    Caption = 'x'\n", 3, "Label1", nullptr, "end"},
+        ErrorCase{"missing_end_of_the_form",
+                  "object Form: TTestForm\n  object Label1: TLabel\n  end\n  Caption = 'x'\n", 4, "Form", nullptr,
+                  "end"},
+        ErrorCase{"duplicate_component_name",
+                  "object Form: TTestForm\n  object Label1: TLabel\n  end\n  object Label1: TShape\n  end\nend\n", 4,
+                  "Label1", nullptr, "exists already"},
+        ErrorCase{"text_after_the_form", "object Form: TTestForm\nend\nobject Other: TTestForm\nend\n", 3, "Form",
+                  nullptr, "after the end"},
+        ErrorCase{"text_after_a_value",
+                  "object Form: TTestForm\n  object Label1: TLabel\n    Left = 5 6\n  end\nend\n", 3, "Label1",
+                  "Left", "after the value"},
+        ErrorCase{"wrong_root_class", "object Form1: TForm1\nend\n", 1, "Form1", nullptr, "TForm1"},
+        ErrorCase{"nested_component",
+                  "object Form: TTestForm\n  object Label1: TLabel\n    object Label2: TLabel\n    end\n  end\nend\n",
+                  3, "Label1", nullptr, "nested"}),
+    RowName{});
+
+// ------------------------------------------------------------------------------------- pictures
+
+const char* const PictureForm = "object Form: TTestForm\n"
+                                "  object Picture1: TImage\n"
+                                "    Picture = 'picture.jpg'\n"
+                                "  end\n"
+                                "end\n";
+
+std::vector<std::uint8_t> HalfOfTheMonitor()
+{
+    std::vector<std::uint8_t> bytes =
+        testing_support::ReadFileBytes(std::string(RGB_SOURCE_DIR) + "/resources/monitor.jpg");
+    bytes.resize(bytes.size() / 2);
+    return bytes;
+}
+
+struct PictureCase {
+    const char* name;
+    std::function<std::vector<std::uint8_t>()> bytes;
+};
+
+class CorruptPicture : public Reader, public testing::WithParamInterface<PictureCase> {};
+
+TEST_P(CorruptPicture, IsAJpegErrorNamingTheComponent)
+{
+    const std::vector<std::uint8_t> bytes = GetParam().bytes();
+    try {
+        Read(PictureForm, [&](const std::string&) { return bytes; });
+        FAIL() << "read without error";
+    } catch (const EJPEG& e) {
+        const std::string m = e.Message();
+        EXPECT_NE(m.find("component Picture1"), std::string::npos) << m;
+        EXPECT_TRUE(NamesLine(m, 3)) << m;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, CorruptPicture,
+    testing::Values(PictureCase{"not_a_jpeg", [] { return std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a', 0, 0}; }},
+                    PictureCase{"truncated", HalfOfTheMonitor},
+                    PictureCase{"empty", [] { return std::vector<std::uint8_t>{}; }}),
+    RowName{});
+
+TEST_F(Reader, IntactPictureIsDecodedWhileReading)
+{
+    std::string asked;
+    Read(PictureForm, [&](const std::string& name) {
+        asked = name;
+        return testing_support::ReadFileBytes(std::string(RGB_SOURCE_DIR) + "/resources/monitor.jpg");
+    });
+    EXPECT_EQ(asked, "picture.jpg");
+    auto* image = dynamic_cast<TImage*>(form->FindComponent("Picture1"));
+    ASSERT_TRUE(image && image->Picture()->Graphic());
+    EXPECT_GT(image->Picture()->Graphic()->Width(), 0);
+}
+
+TEST_F(Reader, MissingPictureResourceIsAReadErrorNamingTheProperty)
+{
+    try {
+        Read(PictureForm, [](const std::string& name) -> std::vector<std::uint8_t> {
+            throw EReadError("no such resource: " + name);
+        });
+        FAIL() << "read without error";
+    } catch (const EReadError& e) {
+        const std::string m = e.Message();
+        EXPECT_NE(m.find("component Picture1"), std::string::npos) << m;
+        EXPECT_NE(m.find("property Picture"), std::string::npos) << m;
+        EXPECT_NE(m.find("picture.jpg"), std::string::npos) << m;
+    }
+}
+
+} // namespace
