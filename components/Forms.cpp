@@ -349,31 +349,22 @@ TApplication& Application()
 }
 
 namespace {
-// Changes the case of one UTF-8 code point where it is ASCII or basic Cyrillic.
-std::string CodePointCase(const std::string& cp, bool upper)
+// Lower-cases one UTF-8 code point where it is ASCII or basic Cyrillic.
+std::string LowerCodePoint(const std::string& cp)
 {
     if (cp.size() == 1) {
         const char c = cp[0];
-        if (upper)
-            return std::string(1, (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c);
         return std::string(1, (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c);
     }
     if (cp.size() == 2) {
         const unsigned u = ((static_cast<unsigned char>(cp[0]) & 0x1F) << 6) | (static_cast<unsigned char>(cp[1]) & 0x3F);
-        unsigned to = u;
-        if (upper) {
-            if (u >= 0x430 && u <= 0x44F)
-                to = u - 0x20;
-            else if (u >= 0x450 && u <= 0x45F)
-                to = u - 0x50;
-        } else {
-            if (u >= 0x410 && u <= 0x42F)
-                to = u + 0x20;
-            else if (u >= 0x400 && u <= 0x40F)
-                to = u + 0x50;
-        }
-        if (to != u)
-            return std::string{static_cast<char>(0xC0 | (to >> 6)), static_cast<char>(0x80 | (to & 0x3F))};
+        unsigned l = u;
+        if (u >= 0x410 && u <= 0x42F)
+            l = u + 0x20;
+        else if (u >= 0x400 && u <= 0x40F)
+            l = u + 0x50;
+        if (l != u)
+            return std::string{static_cast<char>(0xC0 | (l >> 6)), static_cast<char>(0x80 | (l & 0x3F))};
     }
     return cp;
 }
@@ -395,7 +386,7 @@ std::string TApplication::TitleFromExeName(const std::string& path)
         else if (c >= 0xC0)
             len = 2;
         const std::string cp = name.substr(i, len);
-        out += CodePointCase(cp, first);
+        out += first ? cp : LowerCodePoint(cp);
         first = false;
         i += len;
     }

@@ -163,8 +163,8 @@ class TApplication {
 public:
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& t) { title_ = t; }
-    // The title a program file name gives: folder dropped, cut at the first full stop, the first
-    // character in upper case and every one after it in lower case.
+    // The title a program file name gives: folder dropped, cut at the first full stop, every
+    // character after the first in lower case.
     static std::string TitleFromExeName(const std::string& path);
     TForm* MainForm() const { return mainForm_; }
     void SetMainForm(TForm* f) { mainForm_ = f; }
