@@ -44,19 +44,20 @@ struct TitleCase {
 
 class TitleFromExeName : public testing::TestWithParam<TitleCase> {};
 
-TEST_P(TitleFromExeName, FolderAndExtensionsDroppedFirstCapitalRestLower)
+TEST_P(TitleFromExeName, FolderAndExtensionsDroppedFirstCharacterKeptRestLower)
 {
     EXPECT_EQ(TApplication::TitleFromExeName(GetParam().path), GetParam().title);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, TitleFromExeName,
-    testing::Values(TitleCase{"bare_lower_case", "rgbmodel", "Rgbmodel"},
+    testing::Values(TitleCase{"bare_lower_case", "rgbmodel", "rgbmodel"},
                     TitleCase{"unix_path_upper_case_many_dots", "/usr/bin/ABC.DEF.EXE", "Abc"},
                     TitleCase{"windows_path_mixed_case", "C:\\x\\MyProg.exe", "Myprog"},
-                    TitleCase{"relative_with_dot_folder", "./build.dir/rgbmodel", "Rgbmodel"},
+                    TitleCase{"relative_with_dot_folder", "./build.dir/rgbmodel", "rgbmodel"},
                     TitleCase{"cyrillic", "/opt/цвет/МОДЕЛЬ.bin", "Модель"},
-                    TitleCase{"cyrillic_lower_case", "модель", "Модель"}),
+                    TitleCase{"cyrillic_lower_case", "модель", "модель"},
+                    TitleCase{"first_character_left_as_it_is", "rGBMODEL", "rgbmodel"}),
     RowName{});
 
 using Exceptions = Headless;

@@ -1,0 +1,51 @@
+#pragma once
+// The Qt backend of the component layer: timers on the Qt event loop, text measured with the
+// window's bitmap face, and the exception box. Installed once, at start-up.
+#include <QObject>
+#include <functional>
+#include <map>
+
+#include "components/Forms.h"
+
+class QMessageBox;
+
+namespace comp::qt {
+
+// Runs a message box modally with its title exactly as set (no application name appended).
+int ShowBoxWithExactTitle(QMessageBox& box);
+
+// System timers on the Qt event loop. Timer events are delivered between other events, never
+// inside a handler, and Qt coalesces a timer that fell due more than once while the thread was
+// busy into one event.
+class QtTimerService final : public QObject, public TimerService {
+public:
+    TimerId Start(unsigned intervalMs, std::function<void()> tick) override;
+    void Stop(TimerId id) override;
+    std::size_t ActiveCount() const { return ticks_.size(); }
+    // Test seam: the next n starts are refused as the system would when out of timers.
+    void RefuseNextStarts(unsigned n) { refuseNext_ = n; }
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    std::map<int, std::function<void()>> ticks_;
+    unsigned refuseNext_ = 0;
+};
+
+class QtPlatform final : public Platform {
+public:
+    TimerService& Timers() override { return timers_; }
+    TSize MeasureText(const TFont& font, const std::string& text) override;
+    // A modal, application-wide box with the stop icon and one OK button.
+    void ShowException(const std::string& title, const std::string& text) override;
+
+    QtTimerService& QtTimers() { return timers_; }
+    // Test seam: when set, called instead of showing the box.
+    std::function<void(const std::string& title, const std::string& text)> exceptionBoxHook;
+
+private:
+    QtTimerService timers_;
+};
+
+} // namespace comp::qt

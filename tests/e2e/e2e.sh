@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Starts the program under Xvfb and openbox, then: the first focus and a key on the red slider,
+# a timer tick, Enter on the reset button, the window manager hints, Alt+F4 and exit code 0.
+set -uo pipefail
+exe=$1
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
+cleanup() {
+  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; cat "$work/openbox.log"; kill -0 $wm_pid && echo wm alive; [ -f "$work/app.log" ] && cat "$work/app.log"; exit 1; }
+
+for n in $(seq 90 140); do
+  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { display=:$n; break; }
+done
+Xvfb "$display" -screen 0 1024x768x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+x_pid=$!
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+sleep 0.5
+
+unset QT_QPA_PLATFORM
+"$exe" >"$work/app.log" 2>&1 &
+app_pid=$!
+sleep 1; kill -0 "$app_pid" || { wait "$app_pid"; fail "program ended at start with $?"; }
+win=$(timeout 10 xdotool search --sync --onlyvisible --name 'RGB' | head -n1) || fail "no window"
+[ -n "$win" ] || fail "no window"
+sleep 0.3
+
+# Client area origin on the screen.
+info=$(xwininfo -id "$win")
+cx=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
+cy=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
+WIDTH=$(echo "$info" | sed -n 's/.*Width: *//p')
+HEIGHT=$(echo "$info" | sed -n 's/.*Height: *//p')
+pixel() { # x y (client coordinates) -> "r,g,b"
+  import -window root -crop 1x1+$((cx + $1))+$((cy + $2)) -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n1
+}
+expect_pixel() { # x y want what
+  local got
+  for _ in $(seq 40); do got=$(pixel "$1" "$2"); [ "$got" = "$3" ] && return 0; sleep 0.05; done
+  fail "$4: pixel $1,$2 is $got, expected $3"
+}
+
+# Window manager hints: move and close only, fixed size; frame at 223,115.
+xprop -id "$win" _MOTIF_WM_HINTS | grep -q '0x3, 0x24' || fail "motif hints: $(xprop -id "$win" _MOTIF_WM_HINTS)"
+hints=$(xprop -id "$win" WM_NORMAL_HINTS)
+echo "$hints" | grep -q 'program specified minimum size: 514 by 394' || fail "min size: $hints"
+echo "$hints" | grep -q 'program specified maximum size: 514 by 394' || fail "max size: $hints"
+[ "$WIDTH" = 514 ] && [ "$HEIGHT" = 394 ] || fail "client size ${WIDTH}x${HEIGHT}"
+frame=$(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)/\1 \3/p')
+read -r fl ft <<<"$frame"
+[ $((cx - fl)) = 223 ] && [ $((cy - ft)) = 115 ] || fail "frame at $((cx - fl)),$((cy - ft))"
+
+expect_pixel 100 100 "0,0,0" "start: colour screen black"
+# The red slider has the focus at start: End takes red to 255.
+xdotool key End
+expect_pixel 100 100 "255,0,0" "End on the first focused control"
+xdotool key Left
+expect_pixel 100 100 "254,0,0" "Left steps the red slider down"
+
+# The green switch: a click, then one tick a second later.
+xdotool mousemove $((cx + 380)) $((cy + 264)) click 1
+expect_pixel 100 100 "254,10,0" "a tick of the green timer"
+# Space on the focused switch stops it again; three Tabs reach the button; Enter resets.
+xdotool key space Tab Tab Tab Return
+expect_pixel 100 100 "0,0,0" "Enter on the reset button"
+
+xdotool key alt+F4
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$app_pid" 2>/dev/null && fail "still running after Alt+F4"
+wait "$app_pid"; rc=$?
+app_pid=
+[ "$rc" = 0 ] || fail "exit code $rc"
+echo "e2e: 1 passed, 0 failed"

@@ -1,0 +1,144 @@
+#include "ui/Program.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "components/qt/FormWindow.h"
+#include "components/qt/QtPlatform.h"
+#include "components/qt/font/ClassicFont.h"
+
+namespace ui {
+
+namespace {
+
+QByteArray ReadResource(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw comp::EReadError("embedded resource " + path.toStdString() + " is missing");
+    return f.readAll();
+}
+
+int signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
+}
+
+// SIGTERM and SIGINT end the program as closing the window would: the loop ends, exit code 0.
+void QuitOnTerminationSignals(QObject* parent)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, parent);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char c;
+        [[maybe_unused]] auto n = ::read(signalPipe[0], &c, 1);
+        QApplication::quit();
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = OnTerminationSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+} // namespace
+
+std::string EmbeddedFormText() { return ReadResource(QStringLiteral(":/rgbmodel/ui/Form1.frm")).toStdString(); }
+
+comp::ResourceLoader EmbeddedResources()
+{
+    return [](const std::string& name) {
+        // Only names of our own pictures are looked up; a path cannot leave the resource folder.
+        if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+            throw comp::EReadError("invalid resource name " + name);
+        const QByteArray bytes = ReadResource(QStringLiteral(":/rgbmodel/resources/") + QString::fromStdString(name));
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    };
+}
+
+std::unique_ptr<TForm1> CreateMainForm(const std::string& formText, const comp::ResourceLoader& resources,
+                                       int screenPpi)
+{
+    auto form = std::make_unique<TForm1>(nullptr);
+    comp::ReadForm(*form, formText, resources);
+    if (screenPpi > 0)
+        form->ScaleForScreen(screenPpi, [](const comp::TFont& f) {
+            return comp::CurrentPlatform().MeasureText(f, "0").cy;
+        });
+    return form;
+}
+
+std::string StartupErrorText(const std::exception& e, const std::string& module)
+{
+    const auto* ce = dynamic_cast<const comp::Exception*>(&e);
+    const std::string cls = ce ? ce->ClassName() : "Exception";
+    return "Exception " + cls + " in module " + module + ".\n" + comp::MessageWithFullStop(e.what());
+}
+
+int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("rgbmodel"));
+    const std::string exe = argc > 0 && argv[0] ? argv[0] : "rgbmodel";
+    const std::string module = exe.substr(exe.find_last_of('/') == std::string::npos ? 0 : exe.find_last_of('/') + 1);
+
+    comp::qt::QtPlatform platform;
+    comp::SetPlatform(&platform);
+    struct PlatformReset {
+        ~PlatformReset() { comp::SetPlatform(nullptr); }
+    } platformReset;
+
+    comp::Application().SetTitle(comp::TApplication::TitleFromExeName(exe));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/rgbmodel/resources/mainicon.png")));
+    QuitOnTerminationSignals(&app);
+
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<comp::qt::FormWindow> window;
+    try {
+        const std::string text = hooks.formText ? hooks.formText() : EmbeddedFormText();
+        const int ppi = QGuiApplication::primaryScreen() ? qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()) : 96;
+        form = CreateMainForm(text, hooks.resources ? hooks.resources : EmbeddedResources(), ppi);
+        Form1 = form.get();
+        comp::Application().SetMainForm(form.get());
+        window = std::make_unique<comp::qt::FormWindow>(form.get());
+    } catch (const std::exception& e) {
+        const std::string message = StartupErrorText(e, module);
+        if (hooks.startupErrorBox)
+            hooks.startupErrorBox("Application Error", message);
+        else {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), QString::fromStdString(message),
+                            QMessageBox::Ok);
+            comp::qt::ShowBoxWithExactTitle(box);
+        }
+        comp::Application().SetMainForm(nullptr);
+        Form1 = nullptr;
+        return 1;
+    }
+
+    window->show();
+    window->activateWindow();
+    if (hooks.started)
+        hooks.started();
+    QApplication::exec();
+
+    // The window and its timers go before the process ends; no tick comes after the close.
+    window.reset();
+    comp::Application().SetMainForm(nullptr);
+    Form1 = nullptr;
+    form.reset();
+    return 0;
+}
+
+} // namespace ui
