@@ -1,0 +1,56 @@
+#include "components/qt/widgets/Input.h"
+
+#include <QChar>
+#include <QKeyEvent>
+
+namespace comp::qt {
+
+comp::TKey MapKey(const QKeyEvent& event)
+{
+    using comp::TKey;
+    const int key = event.key();
+    switch (key) {
+    case Qt::Key_Left: return TKey::Left;
+    case Qt::Key_Right: return TKey::Right;
+    case Qt::Key_Up: return TKey::Up;
+    case Qt::Key_Down: return TKey::Down;
+    case Qt::Key_PageUp: return TKey::PageUp;
+    case Qt::Key_PageDown: return TKey::PageDown;
+    case Qt::Key_Home: return TKey::Home;
+    case Qt::Key_End: return TKey::End;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return TKey::Tab;
+    case Qt::Key_Space: return TKey::Space;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return TKey::Enter;
+    case Qt::Key_Escape: return TKey::Escape;
+    default: break;
+    }
+    // Printable keys carry their (upper-case) code point as the key code; Qt's own keys start
+    // at 0x01000000.
+    if (key > 0 && key < 0x10000 && QChar(static_cast<char16_t>(key)).isLetterOrNumber())
+        return TKey::Letter;
+    return TKey::Other;
+}
+
+comp::TShiftState MapShift(Qt::KeyboardModifiers modifiers)
+{
+    comp::TShiftState s = 0;
+    if (modifiers & Qt::ShiftModifier)
+        s |= comp::ssShift;
+    if (modifiers & Qt::ControlModifier)
+        s |= comp::ssCtrl;
+    if (modifiers & Qt::AltModifier)
+        s |= comp::ssAlt;
+    return s;
+}
+
+comp::TShiftState MapShift(const QKeyEvent& event)
+{
+    comp::TShiftState s = MapShift(event.modifiers());
+    if (event.key() == Qt::Key_Backtab)
+        s |= comp::ssShift;
+    return s;
+}
+
+} // namespace comp::qt
