@@ -9,12 +9,11 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl()
 {
-    if (TForm* f = ParentForm()) {
-        if (f->ActiveControl() == this)
-            f->FocusControl(nullptr);
-        if (f->MouseCapture() == this)
-            f->SetMouseCapture(nullptr);
-    }
+    // Only this TControl part is left: nothing may call a virtual of the control any more.
+    if (backend_)
+        backend_->ControlDestroyed();
+    if (TForm* f = ParentForm())
+        f->ControlDestroyed(this);
 }
 
 TForm* TControl::ParentForm() const { return dynamic_cast<TForm*>(Owner()); }

@@ -45,6 +45,8 @@ public:
     virtual void InvalidateRect(const TRect& rect) = 0;
     // Position, check mark, focus, pressed look or bounds changed: bring the widget in line.
     virtual void StateChanged() {}
+    // The control is being destroyed; the backend must not touch it afterwards.
+    virtual void ControlDestroyed() {}
 };
 
 class TControl : public TComponent {
@@ -69,7 +71,13 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool v);
     TCursor Cursor() const { return cursor_; }
-    void SetCursor(TCursor c) { cursor_ = c; }
+    void SetCursor(TCursor c)
+    {
+        if (cursor_ == c)
+            return;
+        cursor_ = c;
+        NotifyState();
+    }
 
     // The form this control lies on (its owner, in this program).
     TForm* ParentForm() const;

@@ -75,6 +75,17 @@ void TForm::FocusControl(TWinControl* control)
         backend_->FocusChanged(control);
 }
 
+void TForm::ControlDestroyed(const TControl* control)
+{
+    if (capture_ == control)
+        capture_ = nullptr;
+    if (active_ == control) {
+        active_ = nullptr;
+        if (backend_)
+            backend_->FocusChanged(nullptr);
+    }
+}
+
 void TForm::SelectNext(bool forward)
 {
     std::vector<TWinControl*> stops;

@@ -53,6 +53,8 @@ public:
     TWinControl* ActiveControl() const { return active_; }
     // Gives the focus to a control (nullptr clears it); the old one drops any pressed state.
     void FocusControl(TWinControl* control);
+    // A control is going away: forget it as the focused or capturing control without calling it.
+    void ControlDestroyed(const TControl* control);
     // Moves the focus to the next (or previous) focusable tab stop, wrapping.
     void SelectNext(bool forward);
     // The window became active: the focus returns to the control that had it, or goes to the

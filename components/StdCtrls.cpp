@@ -321,7 +321,8 @@ void TScrollBar::MouseMove(int x, int y)
         Scroll(TScrollCode::ThumbTrack, ValueAtThumbLeft(x - grabOffset_));
         return;
     }
-    if (pressed_ == Part::LeftArrow || pressed_ == Part::RightArrow) {
+    if (pressed_ != Part::None) {
+        // A held track part stays dark only while paging toward the pointer goes on.
         const bool hot = PartAt(x, y) == pressed_;
         if (hot != pressedHot_) {
             pressedHot_ = hot;
@@ -388,6 +389,10 @@ void TScrollBar::RepeatTick()
     case Part::TrackLeft: Scroll(TScrollCode::PageUp); break;
     case Part::TrackRight: Scroll(TScrollCode::PageDown); break;
     default: StopRepeat(); break;
+    }
+    if (pressed_ != Part::None && pressedHot_ != PointerBeyondThumb()) {
+        pressedHot_ = !pressedHot_;
+        NotifyState();
     }
 }
 

@@ -73,8 +73,9 @@ void QtPlatform::ShowException(const std::string& title, const std::string& text
                     QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     ShowBoxWithExactTitle(box);
+    // The window and the control that were active before the box are active again.
     if (active) {
-        active->activateWindow();
+        QApplication::setActiveWindow(active);
         if (focus)
             focus->setFocus(Qt::OtherFocusReason);
     }

@@ -1,0 +1,250 @@
+// The program from start to end: start-up errors, the first focus, Tab through the real window,
+// the exception box with the loop going on, the window's close and the termination signals.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <gtest/gtest.h>
+
+#include "components/qt/FormWindow.h"
+#include "components/qt/QtPlatform.h"
+#include "ui/Program.h"
+
+using namespace comp;
+
+namespace {
+
+int RunProgramWith(const ui::ProgramHooks& hooks)
+{
+    static char name[] = "test_program";
+    static char* argv[] = {name, nullptr};
+    int argc = 1;
+    return ui::RunProgram(argc, argv, hooks);
+}
+
+qt::FormWindow* MainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* fw = dynamic_cast<qt::FormWindow*>(w))
+            return fw;
+    return nullptr;
+}
+
+QWidget* WidgetOf(TWinControl* c) { return MainWindow()->WidgetFor(c); }
+
+// Runs `body` inside the loop once the window is up, then closes the window.
+int RunWith(std::function<void()> body)
+{
+    ui::ProgramHooks hooks;
+    hooks.started = [body] {
+        QTimer::singleShot(0, [body] {
+            body();
+            if (auto* w = MainWindow())
+                w->close();
+        });
+    };
+    return RunProgramWith(hooks);
+}
+
+struct StartupCase {
+    const char* name;
+    std::function<std::string()> formText;
+    comp::ResourceLoader resources;
+    const char* errorClass;
+    const char* messagePart;
+};
+
+class StartupError : public testing::TestWithParam<StartupCase> {};
+
+TEST_P(StartupError, ShowsTheApplicationErrorBoxAndExitsWithOne)
+{
+    ui::ProgramHooks hooks;
+    hooks.formText = GetParam().formText;
+    hooks.resources = GetParam().resources;
+    std::vector<std::pair<std::string, std::string>> boxes;
+    bool windowShown = false;
+    hooks.startupErrorBox = [&](const std::string& caption, const std::string& text) {
+        boxes.emplace_back(caption, text);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            windowShown |= w->isVisible();
+    };
+    hooks.started = [] { ADD_FAILURE() << "the loop must not run"; };
+    EXPECT_EQ(RunProgramWith(hooks), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, "Application Error");
+    EXPECT_EQ(boxes[0].second.rfind(std::string("Exception ") + GetParam().errorClass + " in module test_program.\n", 0), 0u)
+        << boxes[0].second;
+    EXPECT_NE(boxes[0].second.find(GetParam().messagePart), std::string::npos) << boxes[0].second;
+    EXPECT_EQ(boxes[0].second.back(), '.');
+    EXPECT_FALSE(windowShown) << "no main window appears";
+}
+
+std::string WithLineReplaced(const std::string& from, const std::string& to)
+{
+    std::string text = ui::EmbeddedFormText();
+    const auto at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+comp::ResourceLoader PicturesWith(const std::string& broken, std::function<std::vector<std::uint8_t>(std::vector<std::uint8_t>)> damage)
+{
+    return [broken, damage](const std::string& name) {
+        auto bytes = ui::EmbeddedResources()(name);
+        return name == broken ? damage(bytes) : bytes;
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StartupError,
+    testing::Values(
+        StartupCase{"unknown_class", [] { return WithLineReplaced("object Shape2: TShape", "object Shape2: TBlob"); },
+                    nullptr, "EReadError", "component Shape2: unknown class TBlob"},
+        StartupCase{"unknown_handler", [] { return WithLineReplaced("OnClick = Button1Click", "OnClick = Button9Click"); },
+                    nullptr, "EReadError", "property OnClick: unknown handler Button9Click"},
+        StartupCase{"missing_component", [] { return WithLineReplaced("object Timer4: TTimer", "object Timer5: TTimer"); },
+                    nullptr, "EReadError", "Timer4"},
+        StartupCase{"truncated_text", [] {
+                        const std::string form = ui::EmbeddedFormText();
+                        return form.substr(0, form.find("  object Image2"));
+                    }, nullptr, "EReadError",
+                    "is missing"},
+        StartupCase{"truncated_picture", nullptr,
+                    PicturesWith("monitor.jpg", [](auto b) { b.resize(b.size() / 2); return b; }), "EJPEG",
+                    "component Image1, property Picture"},
+        StartupCase{"corrupt_picture", nullptr,
+                    PicturesWith("magnifier.jpg", [](auto b) { for (std::size_t i = 600; i < 700 && i < b.size(); ++i) b[i] ^= 0x5A; return b; }),
+                    "EJPEG", "component Image2"},
+        StartupCase{"not_a_picture", nullptr, PicturesWith("monitor.jpg", [](auto) { return std::vector<std::uint8_t>{'G', 'I', 'F'}; }),
+                    "EJPEG", "Image1"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Program, StartsWithTheRedSliderFocusedAndTabWalksTheWindow)
+{
+    std::vector<std::string> order;
+    const int rc = RunWith([&] {
+        QApplication::setActiveWindow(MainWindow());
+        QApplication::processEvents();
+        ASSERT_EQ(Form1->ActiveControl(), Form1->ScrollBar1);
+        EXPECT_EQ(QApplication::focusWidget(), WidgetOf(Form1->ScrollBar1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        EXPECT_EQ(RedValue, 1);
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order.push_back(Form1->ActiveControl()->Name());
+            EXPECT_EQ(QApplication::focusWidget(), WidgetOf(Form1->ActiveControl()));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(Form1->ActiveControl(), Form1->Button1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(RedValue, 0) << "Enter on the focused button resets";
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(order, (std::vector<std::string>{"ScrollBar2", "ScrollBar3", "CheckBox1", "CheckBox2", "CheckBox3",
+                                               "CheckBox4", "Button1", "ScrollBar1"}));
+}
+
+TEST(Program, ClickOnAPictureLeavesTheFocusAlone)
+{
+    const int rc = RunWith([] {
+        QApplication::setActiveWindow(MainWindow());
+        Form1->ScrollBar3->SetFocus();
+        QTest::mouseClick(MainWindow(), Qt::LeftButton, {}, QPoint(100, 100)); // the colour screen
+        QTest::mouseClick(MainWindow(), Qt::LeftButton, {}, QPoint(350, 150)); // the magnifier
+        QTest::mouseClick(MainWindow(), Qt::LeftButton, {}, QPoint(360, 30));  // a dot
+        EXPECT_EQ(Form1->ActiveControl(), Form1->ScrollBar3);
+        EXPECT_EQ(QApplication::focusWidget(), WidgetOf(Form1->ScrollBar3));
+    });
+    EXPECT_EQ(rc, 0);
+}
+
+TEST(Program, ErrorInAHandlerShowsTheBoxAndTheProgramGoesOn)
+{
+    std::vector<std::pair<QString, QString>> shown;
+    bool stopIcon = false, singleOk = false;
+    const int rc = RunWith([&] {
+        QApplication::setActiveWindow(MainWindow());
+        auto inner = Form1->ScrollBar1->OnChange;
+        Form1->ScrollBar1->OnChange = [inner](TObject* s) {
+            inner(s);
+            throw comp::EOutOfResources("Not enough timers available");
+        };
+        // The real box: read it while it is open, then press its OK button.
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown.emplace_back(box->windowTitle(), box->text());
+            stopIcon = box->icon() == QMessageBox::Critical;
+            singleOk = box->buttons().size() == 1 && box->standardButtons() == QMessageBox::Ok;
+            EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+            box->button(QMessageBox::Ok)->click();
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        // After the box: what the handler did stays done, and input goes on being handled.
+        EXPECT_EQ(RedValue, 255);
+        Form1->ScrollBar1->OnChange = inner;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        EXPECT_EQ(RedValue, 0);
+        EXPECT_EQ(Form1->ActiveControl(), Form1->ScrollBar1);
+    });
+    EXPECT_EQ(rc, 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, QStringLiteral("test_program"));
+    EXPECT_EQ(shown[0].second, QStringLiteral("Not enough timers available."));
+    EXPECT_TRUE(stopIcon);
+    EXPECT_TRUE(singleOk);
+}
+
+TEST(Program, RefusedTimerIsReportedAndTheSwitchRetries)
+{
+    std::vector<std::string> shown;
+    const int rc = RunWith([&] {
+        auto* platform = dynamic_cast<qt::QtPlatform*>(&CurrentPlatform());
+        ASSERT_NE(platform, nullptr);
+        platform->exceptionBoxHook = [&](const std::string&, const std::string& text) { shown.push_back(text); };
+        platform->QtTimers().RefuseNextStarts(1);
+        QTest::mouseClick(WidgetOf(Form1->CheckBox1), Qt::LeftButton, {}, QPoint(60, 8));
+        EXPECT_TRUE(Form1->CheckBox1->Checked());
+        EXPECT_TRUE(Form1->Timer1->Enabled());
+        EXPECT_FALSE(Form1->Timer1->Running());
+        QTest::mouseClick(WidgetOf(Form1->CheckBox1), Qt::LeftButton, {}, QPoint(60, 8));
+        QTest::mouseClick(WidgetOf(Form1->CheckBox1), Qt::LeftButton, {}, QPoint(60, 8));
+        EXPECT_TRUE(Form1->Timer1->Running());
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Not enough timers available."}));
+}
+
+TEST(Program, TimerTicksOnTheEventLoopAndStopsWithTheWindow)
+{
+    const int rc = RunWith([] {
+        Form1->Timer3->SetInterval(20); // a short period, so the test waits little
+        Form1->CheckBox3->Toggle();
+        QTRY_VERIFY_WITH_TIMEOUT(BlueValue >= 20, 2000);
+        EXPECT_EQ(Form1->ScrollBar3->Position(), BlueValue);
+    });
+    EXPECT_EQ(rc, 0);
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+};
+
+class TerminationSignal : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(TerminationSignal, EndsTheProgramCleanlyWithZero)
+{
+    ui::ProgramHooks hooks;
+    hooks.started = [sig = GetParam().signal] { QTimer::singleShot(0, [sig] { std::raise(sig); }); };
+    EXPECT_EQ(RunProgramWith(hooks), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal,
+                         testing::Values(SignalCase{"sigterm", SIGTERM}, SignalCase{"sigint", SIGINT}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
