@@ -89,7 +89,9 @@ std::string StartupErrorText(const std::exception& e, const std::string& module)
 
 int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
 {
-    QApplication app(argc, argv);
+    // The program takes no command line: Qt sees only the program's name, not its options.
+    int qtArgc = argc > 0 ? 1 : 0;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("rgbmodel"));
     const std::string exe = argc > 0 && argv[0] ? argv[0] : "rgbmodel";
     const std::string module = exe.substr(exe.find_last_of('/') == std::string::npos ? 0 : exe.find_last_of('/') + 1);

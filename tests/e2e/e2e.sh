@@ -71,9 +71,20 @@ expect_pixel 100 100 "254,0,0" "Left steps the red slider down"
 # The green switch: a click, then one tick a second later.
 xdotool mousemove $((cx + 380)) $((cy + 264)) click 1
 expect_pixel 100 100 "254,10,0" "a tick of the green timer"
-# Space on the focused switch stops it again; three Tabs reach the button; Enter resets.
+# Minimised through the window manager and restored, the program comes back with the focus on
+# the green switch, and the timer has gone on meanwhile.
+xdotool windowminimize --sync "$win"
+sleep 1.1
+xdotool windowactivate --sync "$win"
+sleep 0.2
+green=$(pixel 100 100 | cut -d, -f2)
+[ "$green" -ge 20 ] || fail "the green timer did not go on while minimised (green $green)"
+# Space on the switch that still has the focus stops its timer; three Tabs reach the button;
+# Enter resets, and the colour screen stays black since no timer runs any more.
 xdotool key space Tab Tab Tab Return
 expect_pixel 100 100 "0,0,0" "Enter on the reset button"
+sleep 1.1
+expect_pixel 100 100 "0,0,0" "Space reached the restored switch and stopped its timer"
 
 xdotool key alt+F4
 for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
