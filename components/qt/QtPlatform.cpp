@@ -1,7 +1,12 @@
 #include "components/qt/QtPlatform.h"
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QFontDatabase>
+#include <QIcon>
 #include <QMessageBox>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QTimerEvent>
 
@@ -43,8 +48,57 @@ void QtTimerService::timerEvent(QTimerEvent* event)
     tick();
 }
 
+namespace {
+
+QColor Scheme(TColor c)
+{
+    const TRgb rgb = ColorToRGB(c);
+    return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+// Message boxes look like the window's own controls: the classic style, the colours of the
+// layer's scheme and the window's bitmap face, whatever the desktop's theme. Set up on the first
+// box only, so start-up pays nothing for it.
+void GiveClassicLook(QMessageBox& box)
+{
+    static QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
+    static const QFont font = [] {
+        const int id = QFontDatabase::addApplicationFontFromData(ClassicFont::faceData());
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        QFont f(families.isEmpty() ? QStringLiteral("MS Sans Serif") : families.first());
+        f.setPixelSize(13);
+        f.setStyleStrategy(QFont::NoAntialias);
+        return f;
+    }();
+    QPalette pal;
+    pal.setColor(QPalette::Window, Scheme(clBtnFace));
+    pal.setColor(QPalette::Button, Scheme(clBtnFace));
+    pal.setColor(QPalette::WindowText, Scheme(clWindowText));
+    pal.setColor(QPalette::ButtonText, Scheme(clBtnText));
+    pal.setColor(QPalette::Text, Scheme(clWindowText));
+    pal.setColor(QPalette::Base, Scheme(clWindow));
+    pal.setColor(QPalette::Light, Scheme(clBtnHighlight));
+    pal.setColor(QPalette::Midlight, Scheme(cl3DLight));
+    pal.setColor(QPalette::Mid, Scheme(clBtnShadow));
+    pal.setColor(QPalette::Dark, Scheme(clBtnShadow));
+    pal.setColor(QPalette::Shadow, Scheme(cl3DDkShadow));
+    pal.setColor(QPalette::Highlight, Scheme(clHighlight));
+    if (style) {
+        box.setStyle(style);
+        for (QWidget* child : box.findChildren<QWidget*>())
+            child->setStyle(style);
+    }
+    box.setPalette(pal);
+    box.setFont(font);
+    for (QAbstractButton* b : box.buttons())
+        b->setIcon(QIcon());
+}
+
+} // namespace
+
 int ShowBoxWithExactTitle(QMessageBox& box)
 {
+    GiveClassicLook(box);
     box.winId(); // create the native window so its title can be set
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         // Re-assert the exact title once the box is mapped, after Qt has set its own.
