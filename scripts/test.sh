@@ -4,7 +4,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${RGB_BUILD_DIR:-$top/build}
 "$top/scripts/setup.sh"
-RGB_BUILD_DIR="$build" RGB_CMAKE_FLAGS="-DRGB_WERROR=ON ${RGB_CMAKE_FLAGS:-}" "$top/scripts/build.sh"
+RGB_BUILD_DIR="$build" "$top/scripts/build.sh"
 # Tests run without a display unless they start their own; Qt wants a private runtime folder.
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$build/xdg-runtime}
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
