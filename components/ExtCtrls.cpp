@@ -75,10 +75,7 @@ void TTimer::SetProperty(const std::string& name, const PropValue& v)
     else if (name == "Interval")
         SetInterval(static_cast<unsigned>(v.AsInt(0)));
     else if (name == "OnTimer") {
-        auto m = dynamic_cast<TForm*>(Owner()) ? static_cast<TForm*>(Owner())->FindMethod(v.AsIdent()) : nullptr;
-        if (!m)
-            v.Invalid("unknown handler " + v.text);
-        SetOnTimer(m);
+        SetOnTimer(TForm::HandlerFor(*this, v));
     } else if (name == "Left" || name == "Top") {
         v.AsInt(); // where the timer sits on the design surface: no effect at run time
     } else

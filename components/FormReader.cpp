@@ -1,5 +1,6 @@
 #include "components/FormReader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <set>
@@ -58,6 +59,38 @@ TColor PropValue::AsColor() const
     if (kind != Kind::Ident || !IdentToColor(text, c))
         Invalid("unknown colour " + text);
     return c;
+}
+
+bool SetFontProperty(TFont& font, const std::string& sub, const PropValue& v)
+{
+    if (sub == "Height")
+        font.SetHeight(v.AsInt());
+    else if (sub == "Color")
+        font.SetColor(v.AsColor());
+    else if (sub == "Name")
+        font.SetName(v.AsString());
+    else if (sub == "Charset") {
+        if (v.AsIdent() != "DEFAULT_CHARSET")
+            v.Invalid("unknown charset " + v.text);
+        font.SetCharset(1);
+    } else if (sub == "Style") {
+        if (v.kind != PropValue::Kind::Set)
+            v.Invalid("a set of font styles is expected");
+        static const std::pair<const char*, TFontStyle> styles[] = {{"fsBold", TFontStyle::Bold},
+                                                                    {"fsItalic", TFontStyle::Italic},
+                                                                    {"fsUnderline", TFontStyle::Underline},
+                                                                    {"fsStrikeOut", TFontStyle::StrikeOut}};
+        unsigned style = 0;
+        for (const std::string& s : v.set) {
+            auto it = std::find_if(std::begin(styles), std::end(styles), [&](auto& e) { return s == e.first; });
+            if (it == std::end(styles))
+                v.Invalid("unknown font style " + s);
+            style |= unsigned(it->second);
+        }
+        font.SetStyle(style);
+    } else
+        return false;
+    return true;
 }
 
 TComponent* CreateComponent(const std::string& className, TComponent* owner)

@@ -42,6 +42,10 @@ struct PropValue {
 // Gives the bytes of an embedded resource by name (pictures); throws EReadError if unknown.
 using ResourceLoader = std::function<std::vector<std::uint8_t>(const std::string& name)>;
 
+// Sets one sub-property of a font ("Height", "Color", "Name", "Charset", "Style"); false when
+// the name is not a font property. Throws EReadError for a bad value.
+bool SetFontProperty(TFont& font, const std::string& sub, const PropValue& value);
+
 // Reads the description into an already constructed form of the right class (its root object
 // must name that class), creating the components with the form as their owner.
 void ReadForm(TForm& form, const std::string& text, const ResourceLoader& resources);

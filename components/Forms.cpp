@@ -167,20 +167,29 @@ TForm::Method TForm::FindMethod(const std::string& name) const
     return it == methods_.end() ? Method{} : it->second;
 }
 
+TForm::Method TForm::HandlerFor(const TComponent& component, const PropValue& value)
+{
+    const auto* form = dynamic_cast<const TForm*>(component.Owner());
+    Method m = form ? form->FindMethod(value.AsIdent()) : Method{};
+    if (!m)
+        value.Invalid("unknown handler " + value.text);
+    return m;
+}
+
 void TForm::BindField(TComponent* component)
 {
     auto it = fields_.find(component->Name());
     if (it == fields_.end())
         return;
-    if (!it->second(component))
+    if (!it->second.bind(component))
         throw EReadError("component " + component->Name() + " is of class " + component->ClassName()
                          + ", which its field in " + ClassName() + " cannot hold");
 }
 
 void TForm::CheckFieldsBound() const
 {
-    for (const auto& [name, ptr] : fieldPtrs_)
-        if (*ptr == nullptr)
+    for (const auto& [name, field] : fields_)
+        if (!field.bound())
             throw EReadError("component " + name + " of " + std::string(ClassName())
                              + " is missing from the form description");
 }
@@ -275,28 +284,7 @@ void TForm::SetProperty(const std::string& name, const PropValue& v)
         else
             v.Invalid("unknown window state " + v.text);
     } else if (name.rfind("Font.", 0) == 0) {
-        const std::string sub = name.substr(5);
-        if (sub == "Height")
-            font_.SetHeight(v.AsInt());
-        else if (sub == "Color")
-            font_.SetColor(v.AsColor());
-        else if (sub == "Name")
-            font_.SetName(v.AsString());
-        else if (sub == "Charset") {
-            if (v.AsIdent() != "DEFAULT_CHARSET")
-                v.Invalid("unknown charset " + v.text);
-        } else if (sub == "Style") {
-            if (v.kind != PropValue::Kind::Set)
-                v.Invalid("a set of font styles is expected");
-            unsigned style = 0;
-            for (const std::string& s : v.set) {
-                if (s == "fsBold")
-                    style |= unsigned(TFontStyle::Bold);
-                else
-                    v.Invalid("unsupported font style " + s);
-            }
-            font_.SetStyle(style);
-        } else
+        if (!SetFontProperty(font_, name.substr(5), v))
             TComponent::SetProperty(name, v);
     } else
         TComponent::SetProperty(name, v);
@@ -330,20 +318,12 @@ TSize HeadlessPlatform::MeasureText(const TFont& font, const std::string& text)
     const int n = font.Height() < 0 ? -font.Height() : font.Height();
     const int line = n <= 11 ? 13 : n * 5 / 4;
     const int advance = (n <= 11 ? 7 : 9) + (font.Bold() ? 1 : 0);
-    int width = 0, lines = 1, cur = 0;
-    std::string piece;
-    for (char c : text) {
-        if (c == '\n') {
-            width = std::max(width, cur);
-            cur = 0;
-            ++lines;
-            continue;
-        }
-        piece.assign(1, c);
-        cur += static_cast<int>(CodePoints(piece)) * advance;
-    }
-    width = std::max(width, cur) + (font.Bold() ? 1 : 0);
-    return {width, lines * line};
+    int widest = 0, lines = 1;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1, ++lines)
+        widest = std::max(widest, static_cast<int>(CodePoints(text.substr(start, end - start))));
+    widest = std::max(widest, static_cast<int>(CodePoints(text.substr(start))));
+    return {widest * advance + (font.Bold() ? 1 : 0), lines * line};
 }
 
 void HeadlessPlatform::ShowException(const std::string& title, const std::string& text)

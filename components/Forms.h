@@ -80,6 +80,8 @@ public:
     // Event handlers by name, for the form reader; and the named fields it fills.
     using Method = std::function<void(TObject*)>;
     Method FindMethod(const std::string& name) const;
+    // The handler a form description names for an event of `component`; EReadError if unknown.
+    static Method HandlerFor(const TComponent& component, const PropValue& value);
     void BindField(TComponent* component); // throws EReadError on a class mismatch
     void CheckFieldsBound() const;
 
@@ -96,11 +98,11 @@ protected:
     template <class T>
     void RegisterField(const std::string& name, T*& field)
     {
-        fields_[name] = [&field](TComponent* c) {
-            field = dynamic_cast<T*>(c);
-            return field != nullptr;
-        };
-        fieldPtrs_[name] = reinterpret_cast<void**>(&field);
+        fields_[name] = Field{[&field](TComponent* c) {
+                                  field = dynamic_cast<T*>(c);
+                                  return field != nullptr;
+                              },
+                              [&field] { return field != nullptr; }};
     }
 
 private:
@@ -118,8 +120,11 @@ private:
     TWinControl* capture_ = nullptr;
     FormBackend* backend_ = nullptr;
     std::map<std::string, Method> methods_;
-    std::map<std::string, std::function<bool(TComponent*)>> fields_;
-    std::map<std::string, void**> fieldPtrs_;
+    struct Field {
+        std::function<bool(TComponent*)> bind; // false when the component's class does not fit
+        std::function<bool()> bound;
+    };
+    std::map<std::string, Field> fields_;
 };
 
 // What shows the form itself: the top-level window.

@@ -141,35 +141,7 @@ void TLabel::SetProperty(const std::string& name, const PropValue& v)
     else if (name == "Transparent")
         SetTransparent(v.AsBool());
     else if (name.rfind("Font.", 0) == 0) {
-        const std::string sub = name.substr(5);
-        if (sub == "Height")
-            font_.SetHeight(v.AsInt());
-        else if (sub == "Color")
-            font_.SetColor(v.AsColor());
-        else if (sub == "Name")
-            font_.SetName(v.AsString());
-        else if (sub == "Charset") {
-            if (v.AsIdent() != "DEFAULT_CHARSET")
-                v.Invalid("unknown charset " + v.text);
-            font_.SetCharset(1);
-        } else if (sub == "Style") {
-            if (v.kind != PropValue::Kind::Set)
-                v.Invalid("a set of font styles is expected");
-            unsigned style = 0;
-            for (const std::string& s : v.set) {
-                if (s == "fsBold")
-                    style |= unsigned(TFontStyle::Bold);
-                else if (s == "fsItalic")
-                    style |= unsigned(TFontStyle::Italic);
-                else if (s == "fsUnderline")
-                    style |= unsigned(TFontStyle::Underline);
-                else if (s == "fsStrikeOut")
-                    style |= unsigned(TFontStyle::StrikeOut);
-                else
-                    v.Invalid("unknown font style " + s);
-            }
-            font_.SetStyle(style);
-        } else
+        if (!SetFontProperty(font_, name.substr(5), v))
             TControl::SetProperty(name, v);
         parentFont_ = false;
     } else
@@ -414,25 +386,105 @@ void TScrollBar::SetProperty(const std::string& name, const PropValue& v)
         if (v.AsIdent() != "sbHorizontal")
             v.Invalid("only horizontal scroll bars are supported");
     } else if (name == "OnChange") {
-        auto m = ParentForm() ? ParentForm()->FindMethod(v.AsIdent()) : nullptr;
-        if (!m)
-            v.Invalid("unknown handler " + v.text);
-        OnChange = m;
+        OnChange = TForm::HandlerFor(*this, v);
     } else
         TWinControl::SetProperty(name, v);
 }
 
-// ------------------------------------------------------------------------------------- TCheckBox
+// -------------------------------------------------------------------------------- TButtonControl
 
-TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 97, 17); }
-
-void TCheckBox::SetCaption(const std::string& v)
+void TButtonControl::SetCaption(const std::string& v)
 {
     if (caption_ == v)
         return;
     caption_ = v;
     NotifyState();
 }
+
+const TFont& TButtonControl::Font() const
+{
+    static const TFont fallback;
+    return ParentForm() ? ParentForm()->Font() : fallback;
+}
+
+bool TButtonControl::KeyDown(TKey key, TShiftState)
+{
+    if (key != TKey::Space)
+        return false;
+    // Auto-repeat sends more presses; the one release clicks once.
+    if (!pressed_) {
+        pressed_ = pressedHot_ = byKey_ = true;
+        NotifyState();
+    }
+    return true;
+}
+
+bool TButtonControl::KeyUp(TKey key, TShiftState)
+{
+    if (key != TKey::Space || !pressed_ || !byKey_)
+        return false;
+    pressed_ = false;
+    NotifyState();
+    Clicked();
+    return true;
+}
+
+void TButtonControl::MouseDown(int x, int y)
+{
+    TWinControl::MouseDown(x, y);
+    pressed_ = pressedHot_ = true;
+    byKey_ = false;
+    if (TForm* f = ParentForm())
+        f->SetMouseCapture(this);
+    NotifyState();
+}
+
+void TButtonControl::MouseMove(int x, int y)
+{
+    if (!pressed_ || byKey_)
+        return;
+    if (Inside(x, y) != pressedHot_) {
+        pressedHot_ = !pressedHot_;
+        NotifyState();
+    }
+}
+
+void TButtonControl::MouseUp(int x, int y)
+{
+    if (!pressed_ || byKey_)
+        return;
+    Release();
+    if (Inside(x, y))
+        Clicked();
+}
+
+void TButtonControl::CancelMode()
+{
+    if (pressed_)
+        Release();
+}
+
+void TButtonControl::Release()
+{
+    pressed_ = false;
+    if (TForm* f = ParentForm(); f && f->MouseCapture() == this)
+        f->SetMouseCapture(nullptr);
+    NotifyState();
+}
+
+void TButtonControl::SetProperty(const std::string& name, const PropValue& v)
+{
+    if (name == "Caption")
+        SetCaption(v.AsString());
+    else if (name == "OnClick")
+        OnClick = TForm::HandlerFor(*this, v);
+    else
+        TWinControl::SetProperty(name, v);
+}
+
+// ------------------------------------------------------------------------------------- TCheckBox
+
+TCheckBox::TCheckBox(TComponent* owner) : TButtonControl(owner) { SetBounds(0, 0, 97, 17); }
 
 void TCheckBox::SetChecked(bool v)
 {
@@ -452,82 +504,9 @@ void TCheckBox::SetColor(TColor v)
     NotifyState();
 }
 
-const TFont& TCheckBox::Font() const
-{
-    static const TFont fallback;
-    return ParentForm() ? ParentForm()->Font() : fallback;
-}
-
-bool TCheckBox::KeyDown(TKey key, TShiftState)
-{
-    if (key != TKey::Space)
-        return false;
-    if (!pressed_) {
-        pressed_ = pressedHot_ = byKey_ = true;
-        NotifyState();
-    }
-    return true;
-}
-
-bool TCheckBox::KeyUp(TKey key, TShiftState)
-{
-    if (key != TKey::Space || !pressed_ || !byKey_)
-        return false;
-    pressed_ = false;
-    NotifyState();
-    Toggle();
-    return true;
-}
-
-void TCheckBox::MouseDown(int x, int y)
-{
-    TWinControl::MouseDown(x, y);
-    pressed_ = pressedHot_ = true;
-    byKey_ = false;
-    if (TForm* f = ParentForm())
-        f->SetMouseCapture(this);
-    NotifyState();
-}
-
-void TCheckBox::MouseMove(int x, int y)
-{
-    if (!pressed_ || byKey_)
-        return;
-    const bool hot = BoundsRect().Width() > x && x >= 0 && y >= 0 && y < Height();
-    if (hot != pressedHot_) {
-        pressedHot_ = hot;
-        NotifyState();
-    }
-}
-
-void TCheckBox::MouseUp(int x, int y)
-{
-    if (!pressed_ || byKey_)
-        return;
-    const bool inside = x >= 0 && y >= 0 && x < Width() && y < Height();
-    pressed_ = false;
-    if (TForm* f = ParentForm(); f && f->MouseCapture() == this)
-        f->SetMouseCapture(nullptr);
-    NotifyState();
-    if (inside)
-        Toggle();
-}
-
-void TCheckBox::CancelMode()
-{
-    if (!pressed_)
-        return;
-    pressed_ = false;
-    if (TForm* f = ParentForm(); f && f->MouseCapture() == this)
-        f->SetMouseCapture(nullptr);
-    NotifyState();
-}
-
 void TCheckBox::SetProperty(const std::string& name, const PropValue& v)
 {
-    if (name == "Caption")
-        SetCaption(v.AsString());
-    else if (name == "Color")
+    if (name == "Color")
         SetColor(v.AsColor());
     else if (name == "Checked")
         checked_ = v.AsBool(); // the stored state: reading a form clicks nothing
@@ -541,32 +520,13 @@ void TCheckBox::SetProperty(const std::string& name, const PropValue& v)
     } else if (name == "Alignment") {
         if (v.AsIdent() != "taRightJustify")
             v.Invalid("only taRightJustify is supported");
-    } else if (name == "OnClick") {
-        auto m = ParentForm() ? ParentForm()->FindMethod(v.AsIdent()) : nullptr;
-        if (!m)
-            v.Invalid("unknown handler " + v.text);
-        OnClick = m;
     } else
-        TWinControl::SetProperty(name, v);
+        TButtonControl::SetProperty(name, v);
 }
 
 // --------------------------------------------------------------------------------------- TButton
 
-TButton::TButton(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 75, 25); }
-
-void TButton::SetCaption(const std::string& v)
-{
-    if (caption_ == v)
-        return;
-    caption_ = v;
-    NotifyState();
-}
-
-const TFont& TButton::Font() const
-{
-    static const TFont fallback;
-    return ParentForm() ? ParentForm()->Font() : fallback;
-}
+TButton::TButton(TComponent* owner) : TButtonControl(owner) { SetBounds(0, 0, 75, 25); }
 
 void TButton::Click()
 {
@@ -583,87 +543,20 @@ bool TButton::KeyDown(TKey key, TShiftState shift)
         Click();
         return true;
     }
-    if (key != TKey::Space)
-        return false;
-    if (!pressed_) {
-        pressed_ = pressedHot_ = byKey_ = true;
-        NotifyState();
-    }
-    return true;
-}
-
-bool TButton::KeyUp(TKey key, TShiftState)
-{
-    if (key != TKey::Space || !pressed_ || !byKey_)
-        return false;
-    pressed_ = false;
-    NotifyState();
-    Click();
-    return true;
-}
-
-void TButton::MouseDown(int x, int y)
-{
-    TWinControl::MouseDown(x, y);
-    pressed_ = pressedHot_ = true;
-    byKey_ = false;
-    if (TForm* f = ParentForm())
-        f->SetMouseCapture(this);
-    NotifyState();
-}
-
-void TButton::MouseMove(int x, int y)
-{
-    if (!pressed_ || byKey_)
-        return;
-    const bool hot = x >= 0 && y >= 0 && x < Width() && y < Height();
-    if (hot != pressedHot_) {
-        pressedHot_ = hot;
-        NotifyState();
-    }
-}
-
-void TButton::MouseUp(int x, int y)
-{
-    if (!pressed_ || byKey_)
-        return;
-    const bool inside = x >= 0 && y >= 0 && x < Width() && y < Height();
-    pressed_ = false;
-    if (TForm* f = ParentForm(); f && f->MouseCapture() == this)
-        f->SetMouseCapture(nullptr);
-    NotifyState();
-    if (inside)
-        Click();
-}
-
-void TButton::CancelMode()
-{
-    if (!pressed_)
-        return;
-    pressed_ = false;
-    if (TForm* f = ParentForm(); f && f->MouseCapture() == this)
-        f->SetMouseCapture(nullptr);
-    NotifyState();
+    return TButtonControl::KeyDown(key, shift);
 }
 
 void TButton::SetProperty(const std::string& name, const PropValue& v)
 {
-    if (name == "Caption")
-        SetCaption(v.AsString());
-    else if (name == "Default")
+    if (name == "Default")
         default_ = v.AsBool();
     else if (name == "Cancel")
         cancel_ = v.AsBool();
     else if (name == "ModalResult") {
         if (v.AsIdent() != "mrNone")
             v.Invalid("only mrNone is supported");
-    } else if (name == "OnClick") {
-        auto m = ParentForm() ? ParentForm()->FindMethod(v.AsIdent()) : nullptr;
-        if (!m)
-            v.Invalid("unknown handler " + v.text);
-        OnClick = m;
     } else
-        TWinControl::SetProperty(name, v);
+        TButtonControl::SetProperty(name, v);
 }
 
 } // namespace comp

@@ -120,24 +120,20 @@ private:
     bool repeatFast_ = false;
 };
 
-// A two-state check box: a click toggles Checked and then runs OnClick.
-class TCheckBox : public TWinControl {
+// What a check box and a push button share: a caption in the form's font, and a click made of
+// a press and a release over the control, or of Space pressed and released while it has the
+// focus. Pressed() is the pushed-in look while such a click is under way.
+class TButtonControl : public TWinControl {
 public:
-    explicit TCheckBox(TComponent* owner);
-    const char* ClassName() const override { return "TCheckBox"; }
+    using TWinControl::TWinControl;
+    const char* ClassName() const override { return "TButtonControl"; }
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& v);
-    bool Checked() const { return checked_; }
-    // A different value from code runs OnClick as a click would.
-    void SetChecked(bool v);
-    TColor Color() const { return color_; }
-    void SetColor(TColor v);
     const TFont& Font() const;
     bool Pressed() const { return pressed_ && pressedHot_; }
 
     TNotifyEvent OnClick;
-    void Toggle() { SetChecked(!checked_); }
 
     bool KeyDown(TKey key, TShiftState shift) override;
     bool KeyUp(TKey key, TShiftState shift) override;
@@ -148,50 +144,69 @@ public:
 
     void SetProperty(const std::string& name, const PropValue& value) override;
 
+protected:
+    // A completed click.
+    virtual void Clicked() = 0;
+
 private:
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
+    void Release();
+
     std::string caption_;
-    bool checked_ = false;
-    TColor color_ = clBtnFace;
     bool pressed_ = false;    // mouse or Space held down on it
     bool pressedHot_ = false; // ... and the pointer is over it
     bool byKey_ = false;
 };
 
+// A two-state check box: a click toggles Checked and then runs OnClick.
+class TCheckBox : public TButtonControl {
+public:
+    explicit TCheckBox(TComponent* owner);
+    const char* ClassName() const override { return "TCheckBox"; }
+
+    bool Checked() const { return checked_; }
+    // A different value from code runs OnClick as a click would.
+    void SetChecked(bool v);
+    void Toggle() { SetChecked(!checked_); }
+    TColor Color() const { return color_; }
+    void SetColor(TColor v);
+
+    void SetProperty(const std::string& name, const PropValue& value) override;
+
+protected:
+    void Clicked() override { Toggle(); }
+
+private:
+    bool checked_ = false;
+    TColor color_ = clBtnFace;
+};
+
 enum class TModalResult { None, Ok, Cancel };
 
-class TButton : public TWinControl {
+class TButton : public TButtonControl {
 public:
     explicit TButton(TComponent* owner);
     const char* ClassName() const override { return "TButton"; }
 
-    const std::string& Caption() const { return caption_; }
-    void SetCaption(const std::string& v);
     TModalResult ModalResult() const { return modalResult_; }
     bool Default() const { return default_; }
     bool Cancel() const { return cancel_; }
-    const TFont& Font() const;
-    bool Pressed() const { return pressed_ && pressedHot_; }
     // A focused button is drawn as the window's default button.
     bool DrawnAsDefault() const { return Focused() || default_; }
 
-    TNotifyEvent OnClick;
     // Hands ModalResult to the form, then runs OnClick.
     void Click();
-
+    // Enter clicks the focused button, unless Shift, Ctrl or Alt is held.
     bool KeyDown(TKey key, TShiftState shift) override;
-    bool KeyUp(TKey key, TShiftState shift) override;
-    void MouseDown(int x, int y) override;
-    void MouseMove(int x, int y) override;
-    void MouseUp(int x, int y) override;
-    void CancelMode() override;
 
     void SetProperty(const std::string& name, const PropValue& value) override;
 
+protected:
+    void Clicked() override { Click(); }
+
 private:
-    std::string caption_;
     TModalResult modalResult_ = TModalResult::None;
     bool default_ = false, cancel_ = false;
-    bool pressed_ = false, pressedHot_ = false, byKey_ = false;
 };
 
 } // namespace comp
