@@ -384,6 +384,23 @@ std::string TApplication::TitleFromExeName(const std::string& path)
     return out;
 }
 
+void TApplication::Run()
+{
+    if (mainForm_)
+        CurrentPlatform().Run(*mainForm_);
+}
+
+void TApplication::DestroyForms()
+{
+    while (!forms_.empty()) {
+        std::unique_ptr<TForm> form = std::move(forms_.back());
+        forms_.pop_back();
+        CurrentPlatform().FormDestroying(*form);
+        if (mainForm_ == form.get())
+            mainForm_ = nullptr;
+    }
+}
+
 void TApplication::HandleException(const std::exception& e)
 {
     if (mainForm_)

@@ -145,6 +145,11 @@ public:
     virtual TSize MeasureText(const TFont& font, const std::string& text) = 0;
     // Shows the modal exception box with the application title as its caption.
     virtual void ShowException(const std::string& title, const std::string& text) = 0;
+    // A form was built (its window is made, still hidden) or is about to be destroyed.
+    virtual void FormCreated(TForm&) {}
+    virtual void FormDestroying(TForm&) {}
+    // Shows the main form and runs the message loop until the application ends.
+    virtual void Run(TForm&) {}
 };
 
 class HeadlessPlatform : public Platform {
@@ -165,9 +170,32 @@ Platform& CurrentPlatform();
 // Installs a platform (nullptr restores the built-in headless one). Not owned.
 void SetPlatform(Platform* platform);
 
-// The application object: its title and the exception box.
+// The application object: its title, the forms it owns, the message loop and the exception box.
 class TApplication {
 public:
+    // Nothing to prepare in this program; kept so start-up reads as the program block does.
+    void Initialize() {}
+    // Builds a form of class T from its form description (through the loader) and makes the
+    // first one built the main form. Throws what reading the description raised.
+    template <class T>
+    void CreateForm(T*& reference)
+    {
+        auto form = std::make_unique<T>(nullptr);
+        if (formLoader_)
+            formLoader_(*form);
+        reference = form.get();
+        if (!mainForm_)
+            mainForm_ = reference;
+        forms_.push_back(std::move(form));
+        CurrentPlatform().FormCreated(*reference);
+    }
+    // Shows the main form and runs the message loop until the main form is closed.
+    void Run();
+    // Destroys the forms, last created first (the end of the program).
+    void DestroyForms();
+    using FormLoader = std::function<void(TForm&)>;
+    void SetFormLoader(FormLoader loader) { formLoader_ = std::move(loader); }
+
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& t) { title_ = t; }
     // The title a program file name gives: folder dropped, cut at the first full stop, every
@@ -181,6 +209,8 @@ public:
 private:
     std::string title_;
     TForm* mainForm_ = nullptr;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    FormLoader formLoader_;
 };
 
 TApplication& Application();

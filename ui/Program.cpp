@@ -68,15 +68,18 @@ comp::ResourceLoader EmbeddedResources()
     };
 }
 
+void ScaleForScreen(comp::TForm& form, int screenPpi)
+{
+    if (screenPpi > 0)
+        form.ScaleForScreen(screenPpi, [](const comp::TFont& f) { return comp::CurrentPlatform().MeasureText(f, "0").cy; });
+}
+
 std::unique_ptr<TForm1> CreateMainForm(const std::string& formText, const comp::ResourceLoader& resources,
                                        int screenPpi)
 {
     auto form = std::make_unique<TForm1>(nullptr);
     comp::ReadForm(*form, formText, resources);
-    if (screenPpi > 0)
-        form->ScaleForScreen(screenPpi, [](const comp::TFont& f) {
-            return comp::CurrentPlatform().MeasureText(f, "0").cy;
-        });
+    ScaleForScreen(*form, screenPpi);
     return form;
 }
 
@@ -106,16 +109,19 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/rgbmodel/resources/mainicon.png")));
     QuitOnTerminationSignals(&app);
 
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<comp::qt::FormWindow> window;
+    const comp::ResourceLoader resources = hooks.resources ? hooks.resources : EmbeddedResources();
+    const int ppi = QGuiApplication::primaryScreen() ? qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()) : 96;
+    platform.onShown = hooks.started;
     try {
-        const std::string text = hooks.formText ? hooks.formText() : EmbeddedFormText();
-        const int ppi = QGuiApplication::primaryScreen() ? qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()) : 96;
-        form = CreateMainForm(text, hooks.resources ? hooks.resources : EmbeddedResources(), ppi);
-        Form1 = form.get();
-        comp::Application().SetMainForm(form.get());
-        window = std::make_unique<comp::qt::FormWindow>(form.get());
+        comp::Application().Initialize();
+        comp::Application().SetFormLoader([&](comp::TForm& form) {
+            comp::ReadForm(form, hooks.formText ? hooks.formText() : EmbeddedFormText(), resources);
+            ScaleForScreen(form, ppi);
+        });
+        comp::Application().CreateForm(Form1);
     } catch (const std::exception& e) {
+        comp::Application().DestroyForms();
+        Form1 = nullptr;
         const std::string message = StartupErrorText(e, module);
         if (hooks.startupErrorBox)
             hooks.startupErrorBox("Application Error", message);
@@ -124,22 +130,13 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
                             QMessageBox::Ok);
             comp::qt::ShowBoxWithExactTitle(box);
         }
-        comp::Application().SetMainForm(nullptr);
-        Form1 = nullptr;
         return 1;
     }
-
-    window->show();
-    window->activateWindow();
-    if (hooks.started)
-        hooks.started();
-    QApplication::exec();
+    comp::Application().Run();
 
     // The window and its timers go before the process ends; no tick comes after the close.
-    window.reset();
-    comp::Application().SetMainForm(nullptr);
+    comp::Application().DestroyForms();
     Form1 = nullptr;
-    form.reset();
     return 0;
 }
 

@@ -15,6 +15,9 @@ namespace ui {
 std::string EmbeddedFormText();
 comp::ResourceLoader EmbeddedResources();
 
+// Adapts a form read from its description to the screen's density (nothing when `screenPpi` is 0).
+void ScaleForScreen(comp::TForm& form, int screenPpi);
+
 // Builds Form1 from a form description, scaled for the screen's density when `screenPpi` is not
 // zero. Throws what the reader or a picture decoder raised.
 std::unique_ptr<TForm1> CreateMainForm(const std::string& formText, const comp::ResourceLoader& resources,

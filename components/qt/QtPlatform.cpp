@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+#include "components/qt/FormWindow.h"
 #include "components/qt/X11Hints.h"
 
 #include "components/qt/font/ClassicFont.h"
@@ -107,6 +108,32 @@ int ShowBoxWithExactTitle(QMessageBox& box)
         QTimer::singleShot(0, &box, [&box] { SetExactTitle(&box, box.windowTitle()); });
     }
     return box.exec();
+}
+
+QtPlatform::QtPlatform() = default;
+
+QtPlatform::~QtPlatform() = default;
+
+void QtPlatform::FormCreated(TForm& form) { windows_[&form] = std::make_unique<FormWindow>(&form); }
+
+void QtPlatform::FormDestroying(TForm& form) { windows_.erase(&form); }
+
+FormWindow* QtPlatform::WindowOf(const TForm& form) const
+{
+    auto it = windows_.find(&form);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+void QtPlatform::Run(TForm& mainForm)
+{
+    FormWindow* window = WindowOf(mainForm);
+    if (!window)
+        return;
+    window->show();
+    window->activateWindow();
+    if (onShown)
+        onShown();
+    QApplication::exec();
 }
 
 TSize QtPlatform::MeasureText(const TFont& font, const std::string& text)

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "components/Forms.h"
 
@@ -33,12 +34,25 @@ private:
     unsigned refuseNext_ = 0;
 };
 
+class FormWindow;
+
 class QtPlatform final : public Platform {
 public:
+    QtPlatform();
+    ~QtPlatform() override;
     TimerService& Timers() override { return timers_; }
     TSize MeasureText(const TFont& font, const std::string& text) override;
     // A modal, application-wide box with the stop icon and one OK button.
     void ShowException(const std::string& title, const std::string& text) override;
+    // Each form gets its top-level window, hidden until Run shows the main one.
+    void FormCreated(TForm& form) override;
+    void FormDestroying(TForm& form) override;
+    // Shows the main window, activates it and runs Qt's event loop until it is closed.
+    void Run(TForm& mainForm) override;
+
+    FormWindow* WindowOf(const TForm& form) const;
+    // Test seam: called once the main window is shown, before the loop runs.
+    std::function<void()> onShown;
 
     QtTimerService& QtTimers() { return timers_; }
     // Test seam: when set, called instead of showing the box.
@@ -46,6 +60,7 @@ public:
 
 private:
     QtTimerService timers_;
+    std::map<const TForm*, std::unique_ptr<FormWindow>> windows_;
 };
 
 } // namespace comp::qt
