@@ -303,18 +303,22 @@ void TScrollBar::MouseMove(int x, int y)
     }
 }
 
-void TScrollBar::MouseUp(int x, int)
+void TScrollBar::MouseUp(int x, int y)
 {
     if (pressed_ == Part::None)
         return;
     const Part was = pressed_;
     const int value = ValueAtThumbLeft(x - grabOffset_);
+    // Released where the pointer last was, the drag has already set its value: writing it again
+    // would undo a tick or a key that moved the slider since, and a click on the thumb without a
+    // movement would snap the value to the nearest one the thumb's pixel stands for.
+    const bool moved = x != pointerX_ || y != pointerY_;
     pressed_ = Part::None;
     StopRepeat();
     if (TForm* f = ParentForm(); f && f->MouseCapture() == this)
         f->SetMouseCapture(nullptr);
     NotifyState();
-    if (was == Part::Thumb)
+    if (was == Part::Thumb && moved)
         Scroll(TScrollCode::ThumbPosition, value);
     Scroll(TScrollCode::EndScroll);
 }
