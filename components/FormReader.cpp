@@ -154,6 +154,8 @@ public:
             Fail("\"end\" of " + name + " is missing");
         while (NextLine())
             Fail("unexpected text after the end of the form");
+        AttachEvents();
+        component_ = name;
         for (TComponent* c : created)
             c->Loaded();
         try {
@@ -211,6 +213,21 @@ private:
         SkipSpace(line, i);
         if (i != line.size())
             Fail("unexpected text after the value");
+        if (IsEvent(prop))
+            events_.push_back({&target, component_, prop, std::move(v)});
+        else
+            Apply(target, prop, v);
+        property_.clear();
+    }
+
+    // "OnChange", "OnClick": an event names a method of the form.
+    static bool IsEvent(const std::string& prop)
+    {
+        return prop.size() > 2 && prop.compare(0, 2, "On") == 0 && std::isupper(static_cast<unsigned char>(prop[2]));
+    }
+
+    void Apply(TComponent& target, const std::string& prop, const PropValue& v)
+    {
         try {
             if (prop == "Picture" && dynamic_cast<TImage*>(&target))
                 LoadPicture(static_cast<TImage&>(target), v);
@@ -220,6 +237,20 @@ private:
             Fail(e.Message());
         } catch (const EJPEG& e) {
             throw EJPEG(Context() + e.Message());
+        }
+    }
+
+    // Handlers are attached once every component has been read. Attached as they come, a setter
+    // on a later line (a slider's Position, a check box's Checked) would run a handler of the
+    // form while the components that handler writes to do not exist yet. Errors still name the
+    // line the handler was given on.
+    void AttachEvents()
+    {
+        for (const PendingEvent& e : events_) {
+            lineNo_ = e.value.line;
+            component_ = e.component;
+            property_ = e.property;
+            Apply(*e.target, e.property, e.value);
         }
         property_.clear();
     }
@@ -408,6 +439,12 @@ private:
     std::string line_;
     std::string component_, property_;
     std::set<std::string> seen_;
+    struct PendingEvent {
+        TComponent* target; // owned by the form
+        std::string component, property;
+        PropValue value;
+    };
+    std::vector<PendingEvent> events_;
 };
 
 } // namespace
