@@ -64,7 +64,9 @@ TColor PropValue::AsColor() const
 bool SetFontProperty(TFont& font, const std::string& sub, const PropValue& v)
 {
     if (sub == "Height")
-        font.SetHeight(v.AsInt());
+        // Beyond 16 bits a height is no font but a damaged description, and measuring it would
+        // overflow (a height is negated, then scaled by 5/4 for the line).
+        font.SetHeight(v.AsInt(-32767, 32767));
     else if (sub == "Color")
         font.SetColor(v.AsColor());
     else if (sub == "Name")
