@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+
+class QAccessibleEvent;
 
 namespace comp {
 class TWinControl;
@@ -11,12 +14,19 @@ class TWinControl;
 
 namespace comp::qt {
 
-// Makes Qt build our interfaces for the widgets of widgets/ (slider, check box, push button)
-// instead of treating them as plain panels. Idempotent; CreateControlWidget calls it.
+// Makes Qt build our interfaces for the widgets of widgets/ (slider, check box, push button) and
+// for the window that shows a form (a frame), instead of plain panels. CreateControlWidget calls
+// it; it may be called again at any time. An interface Qt already made for a widget stays.
 void InstallAccessibleInterfaces();
 
 // The name a screen reader speaks for a control: its entry in the spoken-name table (by the
 // control's Name) when it has one, else the caption of a check box or button, else empty.
 QString AccessibleNameOf(const comp::TWinControl& control);
+
+// Tells assistive technology, through Qt's bridge, that something of a widget changed. Qt
+// forwards nothing while no screen reader listens (and never on the offscreen platform).
+void Announce(QAccessibleEvent& event);
+// Test seam: when set, every announced event is handed to it as well.
+void SetAnnounceListener(std::function<void(QAccessibleEvent&)> listener);
 
 } // namespace comp::qt

@@ -1,5 +1,6 @@
 #include "components/qt/widgets/Widgets.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,10 +8,12 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <utility>
 
 #include "components/Forms.h"
 #include "components/StdCtrls.h"
 #include "components/qt/font/ClassicFont.h"
+#include "components/qt/widgets/Accessibility.h"
 #include "components/qt/widgets/ClassicPaint.h"
 #include "components/qt/widgets/Input.h"
 
@@ -38,6 +41,21 @@ void DrawCaption(QPainter& p, const ClassicFont& font, QPoint at, const QString&
     }
     font.drawText(p, at + QPoint(1, 1), text, Rgb(comp::clBtnHighlight));
     font.drawText(p, at, text, Rgb(comp::clBtnShadow));
+}
+
+void SyncAccessibleName(QWidget& w, const comp::TWinControl& control)
+{
+    const QString name = AccessibleNameOf(control);
+    if (w.accessibleName() != name)
+        w.setAccessibleName(name);
+}
+
+// A screen reader learns of a change only through an event; it reads the new state from the
+// widget's interface, so the event only says what changed.
+void ReportStates(QWidget* w, const QAccessible::State& changed)
+{
+    QAccessibleStateChangeEvent event(w, changed);
+    Announce(event);
 }
 
 } // namespace
@@ -191,6 +209,7 @@ void ControlWidget::contextMenuEvent(QContextMenuEvent* e) { e->accept(); }
 
 QWidget* CreateControlWidget(comp::TWinControl* control, QWidget* parent)
 {
+    InstallAccessibleInterfaces();
     if (auto* sb = dynamic_cast<comp::TScrollBar*>(control))
         return new ScrollBarWidget(sb, parent);
     if (auto* cb = dynamic_cast<comp::TCheckBox*>(control))
@@ -207,9 +226,23 @@ QWidget* ControlWidgetOf(const comp::TControl* control)
 
 // --------------------------------------------------------------------------------- ScrollBarWidget
 
-ScrollBarWidget::ScrollBarWidget(comp::TScrollBar* control, QWidget* parent) : ControlWidget(control, parent)
+ScrollBarWidget::ScrollBarWidget(comp::TScrollBar* control, QWidget* parent)
+    : ControlWidget(control, parent), reportedPosition_(control->Position())
 {
     StateChanged();
+}
+
+void ScrollBarWidget::SyncDetails()
+{
+    const auto* sb = dynamic_cast<const comp::TScrollBar*>(Control());
+    if (!sb)
+        return;
+    SyncAccessibleName(*this, *sb);
+    if (sb->Position() != reportedPosition_) {
+        reportedPosition_ = sb->Position();
+        QAccessibleValueChangeEvent event(this, reportedPosition_);
+        Announce(event);
+    }
 }
 
 void ScrollBarWidget::paintEvent(QPaintEvent*)
@@ -268,18 +301,23 @@ void ScrollBarWidget::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------------------------- CheckBoxWidget
 
-CheckBoxWidget::CheckBoxWidget(comp::TCheckBox* control, QWidget* parent) : ControlWidget(control, parent)
+CheckBoxWidget::CheckBoxWidget(comp::TCheckBox* control, QWidget* parent)
+    : ControlWidget(control, parent), reportedChecked_(control->Checked()), reportedPressed_(control->Pressed())
 {
     StateChanged();
 }
 
 void CheckBoxWidget::SyncDetails()
 {
-    if (const auto* cb = dynamic_cast<const comp::TCheckBox*>(Control())) {
-        const QString name = QString::fromStdString(cb->Caption());
-        if (accessibleName() != name)
-            setAccessibleName(name);
-    }
+    const auto* cb = dynamic_cast<const comp::TCheckBox*>(Control());
+    if (!cb)
+        return;
+    SyncAccessibleName(*this, *cb);
+    QAccessible::State changed;
+    changed.checked = std::exchange(reportedChecked_, cb->Checked()) != cb->Checked();
+    changed.pressed = std::exchange(reportedPressed_, cb->Pressed()) != cb->Pressed();
+    if (changed.checked || changed.pressed)
+        ReportStates(this, changed);
 }
 
 void CheckBoxWidget::paintEvent(QPaintEvent*)
@@ -316,18 +354,22 @@ void CheckBoxWidget::paintEvent(QPaintEvent*)
 
 // ------------------------------------------------------------------------------------ ButtonWidget
 
-ButtonWidget::ButtonWidget(comp::TButton* control, QWidget* parent) : ControlWidget(control, parent)
+ButtonWidget::ButtonWidget(comp::TButton* control, QWidget* parent)
+    : ControlWidget(control, parent), reportedPressed_(control->Pressed())
 {
     StateChanged();
 }
 
 void ButtonWidget::SyncDetails()
 {
-    if (const auto* b = dynamic_cast<const comp::TButton*>(Control())) {
-        const QString name = QString::fromStdString(b->Caption());
-        if (accessibleName() != name)
-            setAccessibleName(name);
-    }
+    const auto* b = dynamic_cast<const comp::TButton*>(Control());
+    if (!b)
+        return;
+    SyncAccessibleName(*this, *b);
+    QAccessible::State changed;
+    changed.pressed = std::exchange(reportedPressed_, b->Pressed()) != b->Pressed();
+    if (changed.pressed)
+        ReportStates(this, changed);
 }
 
 void ButtonWidget::paintEvent(QPaintEvent*)

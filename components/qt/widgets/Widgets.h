@@ -47,7 +47,8 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
-    // What a kind mirrors beyond bounds, visibility and cursor (its accessible name).
+    // What a kind mirrors beyond bounds, visibility and cursor (its accessible name and what
+    // assistive technology is told of changes).
     virtual void SyncDetails() {}
 
 private:
@@ -65,6 +66,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void SyncDetails() override;
+
+private:
+    int reportedPosition_;
 };
 
 class CheckBoxWidget final : public ControlWidget {
@@ -79,6 +84,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void SyncDetails() override;
+
+private:
+    bool reportedChecked_;
+    bool reportedPressed_;
 };
 
 class ButtonWidget final : public ControlWidget {
@@ -93,6 +102,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void SyncDetails() override;
+
+private:
+    bool reportedPressed_;
 };
 
 } // namespace comp::qt
