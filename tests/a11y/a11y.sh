@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # The program as a screen reader sees it: on a private session bus with the AT-SPI registry,
-# under Xvfb and openbox, the accessibility tree is read and driven by check_tree.py.
+# under Xvfb, the accessibility tree is read and driven by check_tree.py. No window manager: the
+# program takes the keyboard focus by itself, and one started just before it was seen now and
+# then to leave the window unmapped.
 set -uo pipefail
 exe=$1
 here=$(cd "$(dirname "$0")" && pwd)
 # Debian's interpreter: pyatspi is a Debian package, not in another Python on the PATH.
 py=/usr/bin/python3
 
+# A missing tool is a fault of the machine's set-up, not a reason to skip.
+need() { command -v "$1" >/dev/null || { echo "FAIL: $1 missing (Debian package $2)"; exit 1; }; }
+need dbus-run-session dbus-daemon
+need Xvfb xvfb
+need xdotool xdotool
+"$py" -c 'import pyatspi' 2>/dev/null || { echo "FAIL: pyatspi missing for $py (Debian package python3-pyatspi)"; exit 1; }
+
 if [ -z "${RGB_A11Y_SESSION:-}" ]; then
-  command -v dbus-run-session >/dev/null || { echo "SKIP: dbus-run-session missing (package dbus-daemon)"; exit 77; }
   exec dbus-run-session -- env RGB_A11Y_SESSION=1 bash "$0" "$@"
 fi
 
@@ -17,7 +25,6 @@ export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
 cleanup() {
   [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
   [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
   [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -29,24 +36,19 @@ fail() {
   exit 1
 }
 
-for n in $(seq 150 200); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { display=:$n; break; }
-done
-Xvfb "$display" -screen 0 1024x768x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts clients: no race with
+# another display starting at the same moment.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 x_pid=$!
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(head -n1 "$work/display")
 
 launcher=
 for d in /usr/libexec /usr/lib/at-spi2-core /usr/lib/x86_64-linux-gnu/at-spi2-core; do
   [ -x "$d/at-spi-bus-launcher" ] && { launcher=$d/at-spi-bus-launcher; break; }
 done
-[ -n "$launcher" ] || { echo "SKIP: at-spi-bus-launcher missing (package at-spi2-core)"; exit 77; }
-"$py" -c 'import pyatspi' 2>/dev/null || { echo "SKIP: pyatspi missing (package python3-pyatspi)"; exit 77; }
+[ -n "$launcher" ] || { echo "FAIL: at-spi-bus-launcher missing (Debian package at-spi2-core)"; exit 1; }
 "$launcher" --launch-immediately >"$work/atspi.log" 2>&1 &
 bus_pid=$!
 for _ in $(seq 100); do
@@ -54,7 +56,7 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 ||
-  { echo "SKIP: the AT-SPI bus did not start"; cat "$work/atspi.log"; exit 77; }
+  { echo "SKIP: the AT-SPI bus did not start here"; cat "$work/atspi.log"; exit 77; }
 
 # Qt's bridge talks to AT-SPI only when told to: without a desktop asking for it, these do.
 unset QT_QPA_PLATFORM

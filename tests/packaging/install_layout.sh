@@ -110,14 +110,15 @@ check "changelog is gzip without a name or time stamp" bash -c \
   "gzip -t '$prefix/share/doc/rgbmodel/changelog.gz' && [ \"\$(od -An -tx1 -j4 -N4 '$prefix/share/doc/rgbmodel/changelog.gz' | tr -d ' ')\" = 00000000 ]"
 
 # ------------------------------------------------------------------ the running program's class
-for n in $(seq 261 310); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { display=:$n; break; }
-done
-Xvfb "$display" -screen 0 1024x768x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts clients: no race with
+# another display starting at the same moment.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 x_pid=$!
-export DISPLAY=$display XDG_RUNTIME_DIR=$work/xdg
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=:$(head -n1 "$work/display")
+export XDG_RUNTIME_DIR=$work/xdg
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 unset QT_QPA_PLATFORM
 "$prefix/bin/rgbmodel" >"$work/app.log" 2>&1 &
 app_pid=$!
