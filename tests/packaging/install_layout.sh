@@ -32,6 +32,7 @@ need() { command -v "$1" >/dev/null || { echo "FAIL: $1 missing (Debian package 
 need desktop-file-validate desktop-file-utils
 need appstreamcli appstream
 need identify imagemagick
+need man man-db
 need xdotool xdotool
 need Xvfb xvfb
 
