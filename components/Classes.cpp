@@ -1,6 +1,7 @@
 #include "components/Classes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "components/FormReader.h"
@@ -19,7 +20,7 @@ int MulDiv(int a, int b, int c)
     // Round half away from zero: compare twice the remainder with the divisor.
     if (2 * std::llabs(r) >= std::llabs(static_cast<long long>(c)))
         q += ((num < 0) != (c < 0)) ? -1 : 1;
-    return static_cast<int>(q);
+    return static_cast<int>(std::clamp<long long>(q, INT_MIN, INT_MAX));
 }
 
 TComponent::TComponent(TComponent* owner) : owner_(owner)

@@ -1,5 +1,7 @@
 #include "components/Controls.h"
 
+#include <algorithm>
+
 #include "components/FormReader.h"
 #include "components/Forms.h"
 
@@ -68,23 +70,23 @@ void TControl::InvalidateRect(const TRect& r)
 
 void TControl::ChangeScale(int m, int d)
 {
-    const int l = MulDiv(left_, m, d);
-    const int t = MulDiv(top_, m, d);
-    const int r = MulDiv(left_ + width_, m, d);
-    const int b = MulDiv(top_ + height_, m, d);
-    SetBounds(l, t, r - l, b - t);
+    // Coordinates stay within the 16-bit range a window system accepts, whatever the factor.
+    auto scaled = [m, d](long long v) { return std::clamp(MulDiv(static_cast<int>(v), m, d), -MaxCoordinate, MaxCoordinate); };
+    const int l = scaled(left_), t = scaled(top_);
+    const int r = scaled(static_cast<long long>(left_) + width_), b = scaled(static_cast<long long>(top_) + height_);
+    SetBounds(l, t, std::max(0, r - l), std::max(0, b - t));
 }
 
 void TControl::SetProperty(const std::string& name, const PropValue& v)
 {
     if (name == "Left")
-        SetLeft(v.AsInt());
+        SetLeft(v.AsInt(-MaxCoordinate, MaxCoordinate));
     else if (name == "Top")
-        SetTop(v.AsInt());
+        SetTop(v.AsInt(-MaxCoordinate, MaxCoordinate));
     else if (name == "Width")
-        SetWidth(v.AsInt(0));
+        SetWidth(v.AsInt(0, MaxCoordinate));
     else if (name == "Height")
-        SetHeight(v.AsInt(0));
+        SetHeight(v.AsInt(0, MaxCoordinate));
     else if (name == "Visible")
         SetVisible(v.AsBool());
     else if (name == "Enabled")

@@ -26,6 +26,9 @@ struct TSize {
 
 enum class TCursor { Default, Arrow, HandPoint };
 
+// Positions and sizes a form description may give, and scaling may produce.
+constexpr int MaxCoordinate = 32767;
+
 enum class TKey {
     Other, Left, Right, Up, Down, PageUp, PageDown, Home, End, Tab, Space, Enter, Escape, Letter
 };

@@ -155,7 +155,8 @@ void TForm::ScaleForScreen(int screenPpi, const std::function<int(const TFont&)>
         return;
     for (TControl* c : Controls())
         c->ChangeScale(n, textHeight_);
-    SetClientSize(MulDiv(clientWidth_, n, textHeight_), MulDiv(clientHeight_, n, textHeight_));
+    SetClientSize(std::min(MulDiv(clientWidth_, n, textHeight_), MaxCoordinate),
+                  std::min(MulDiv(clientHeight_, n, textHeight_), MaxCoordinate));
     for (TControl* c : Controls())
         if (auto* label = dynamic_cast<TLabel*>(c))
             label->AdjustBounds();
@@ -223,19 +224,19 @@ void TForm::SetProperty(const std::string& name, const PropValue& v)
     if (name == "Caption")
         caption_ = v.AsString();
     else if (name == "Left")
-        left_ = v.AsInt();
+        left_ = v.AsInt(-MaxCoordinate, MaxCoordinate);
     else if (name == "Top")
-        top_ = v.AsInt();
+        top_ = v.AsInt(-MaxCoordinate, MaxCoordinate);
     else if (name == "ClientWidth")
-        clientWidth_ = v.AsInt(0);
+        clientWidth_ = v.AsInt(0, MaxCoordinate);
     else if (name == "ClientHeight")
-        clientHeight_ = v.AsInt(0);
+        clientHeight_ = v.AsInt(0, MaxCoordinate);
     else if (name == "Color")
         color_ = v.AsColor();
     else if (name == "PixelsPerInch")
-        pixelsPerInch_ = v.AsInt(1);
+        pixelsPerInch_ = v.AsInt(24, 2400);
     else if (name == "TextHeight")
-        textHeight_ = v.AsInt(1);
+        textHeight_ = v.AsInt(1, 1000);
     else if (name == "Scaled")
         scaled_ = v.AsBool();
     else if (name == "BorderStyle") {

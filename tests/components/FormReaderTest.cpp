@@ -127,6 +127,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "object Form: TTestForm\n  object Label1: TLabel\n    Left = 5 6\n  end\nend\n", 3, "Label1",
                   "Left", "after the value"},
         ErrorCase{"wrong_root_class", "object Form1: TForm1\nend\n", 1, "Form1", nullptr, "TForm1"},
+        ErrorCase{"coordinate_beyond_16_bits",
+                  "object Form: TTestForm\n  object Label1: TLabel\n    Left = 2147483647\n  end\nend\n", 3, "Label1",
+                  "Left", "out of range"},
+        ErrorCase{"negative_size", "object Form: TTestForm\n  object Shape1: TShape\n    Width = -4\n  end\nend\n", 3,
+                  "Shape1", "Width", "out of range"},
+        ErrorCase{"font_height_beyond_16_bits",
+                  "object Form: TTestForm\n  object Label1: TLabel\n    Font.Height = -2147483648\n  end\nend\n", 3,
+                  "Label1", "Font.Height", "out of range"},
+        ErrorCase{"absurd_density", "object Form: TTestForm\n  PixelsPerInch = 1\nend\n", 2, "Form", "PixelsPerInch",
+                  "out of range"},
         ErrorCase{"nested_component",
                   "object Form: TTestForm\n  object Label1: TLabel\n    object Label2: TLabel\n    end\n  end\nend\n",
                   3, "Label1", nullptr, "nested"}),
@@ -174,6 +184,25 @@ INSTANTIATE_TEST_SUITE_P(
                     PictureCase{"truncated", HalfOfTheMonitor},
                     PictureCase{"empty", [] { return std::vector<std::uint8_t>{}; }}),
     RowName{});
+
+TEST_F(Reader, NoHandlerRunsWhileTheFormIsRead)
+{
+    // The handler is named before the position: attached at once, it would run while the form is
+    // only half read.
+    Read("object Form: TTestForm\n"
+         "  object Bar: TScrollBar\n"
+         "    Max = 255\n"
+         "    OnChange = BarChange\n"
+         "    Position = 7\n"
+         "  end\n"
+         "end\n");
+    EXPECT_TRUE(TakeLog().empty());
+    auto* bar = dynamic_cast<TScrollBar*>(form->Components()[0]);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->Position(), 7);
+    bar->SetPosition(9);
+    EXPECT_EQ(TakeLog(), Log{"BarChange"});
+}
 
 TEST_F(Reader, IntactPictureIsDecodedWhileReading)
 {
