@@ -280,7 +280,10 @@ void TScrollBar::MouseDown(int x, int y)
     case Part::RightArrow: StartRepeat(FirstRepeatMs); Scroll(TScrollCode::LineDown); break;
     case Part::TrackLeft: StartRepeat(FirstRepeatMs); Scroll(TScrollCode::PageUp); break;
     case Part::TrackRight: StartRepeat(FirstRepeatMs); Scroll(TScrollCode::PageDown); break;
-    case Part::Thumb: grabOffset_ = x - ThumbLeft(); break;
+    case Part::Thumb:
+        grabOffset_ = x - ThumbLeft();
+        dragMoved_ = false;
+        break;
     case Part::None: break;
     }
 }
@@ -290,6 +293,7 @@ void TScrollBar::MouseMove(int x, int y)
     pointerX_ = x;
     pointerY_ = y;
     if (pressed_ == Part::Thumb) {
+        dragMoved_ = true;
         Scroll(TScrollCode::ThumbTrack, ValueAtThumbLeft(x - grabOffset_));
         return;
     }
@@ -309,10 +313,11 @@ void TScrollBar::MouseUp(int x, int y)
         return;
     const Part was = pressed_;
     const int value = ValueAtThumbLeft(x - grabOffset_);
-    // Released where the pointer last was, the drag has already set its value: writing it again
-    // would undo a tick or a key that moved the slider since, and a click on the thumb without a
-    // movement would snap the value to the nearest one the thumb's pixel stands for.
-    const bool moved = x != pointerX_ || y != pointerY_;
+    // A thumb that was dragged ends at the position under the pointer (which overrides a tick or
+    // a key that moved the slider meanwhile, as the next movement would). A click on the thumb
+    // without any movement writes nothing: the thumb's pixel stands for several values, and
+    // taking the one under the pointer would move the slider though the user did not.
+    const bool moved = dragMoved_ || x != pointerX_ || y != pointerY_;
     pressed_ = Part::None;
     StopRepeat();
     if (TForm* f = ParentForm(); f && f->MouseCapture() == this)

@@ -115,6 +115,7 @@ private:
     bool pressedHot_ = false;
     int pointerX_ = 0, pointerY_ = 0;
     int grabOffset_ = 0;
+    bool dragMoved_ = false; // the pointer moved since the thumb was grabbed
     int dragThumbLeft_ = 0;
     TimerService::TimerId repeatTimer_ = 0;
     bool repeatFast_ = false;

@@ -305,6 +305,25 @@ TEST_F(Slider, ThumbDragGivesTheValueUnderThePointer)
     EXPECT_EQ(bar->Position(), 57) << "a released thumb no longer follows the pointer";
 }
 
+TEST_F(Slider, ClickOnTheThumbWithoutMovingChangesNothing)
+{
+    bar->SetPosition(1); // the thumb's pixel stands for values 0 and 1
+    TakeLog();
+    bar->MouseDown(16, Y);
+    bar->MouseUp(16, Y);
+    EXPECT_EQ(bar->Position(), 1);
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(Slider, TickDuringADragIsOverriddenByTheRelease)
+{
+    bar->MouseDown(19, Y);
+    bar->MouseMove(119, Y);
+    bar->SetPosition(145); // what a tick would do
+    bar->MouseUp(119, Y);
+    EXPECT_EQ(TakeLog(), Changes({135, 145, 135}));
+}
+
 TEST_F(Slider, ThumbReleasedElsewhereTakesTheValueThere)
 {
     bar->MouseDown(19, Y);

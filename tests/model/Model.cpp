@@ -340,6 +340,7 @@ void Model::MouseMove(Ctl c, int x, int y)
         return;
     hold_.x = x;
     hold_.y = y;
+    hold_.moved = true;
     if (hold_.part == Part::Thumb)
         SetPosition(static_cast<int>(c), geometry::ValueAtThumbLeft(x - hold_.grab));
 }
@@ -348,8 +349,9 @@ void Model::MouseUp(Ctl c, int x, int y)
 {
     if (!hold_.active || hold_.ctl != c)
         return;
-    // Released where the pointer last was: the release itself adds nothing to a drag.
-    if (hold_.part == Part::Thumb && (x != hold_.x || y != hold_.y))
+    // A dragged thumb ends at the position under the pointer; a click on the thumb without any
+    // movement writes nothing.
+    if (hold_.part == Part::Thumb && (hold_.moved || x != hold_.x || y != hold_.y))
         MouseMove(c, x, y);
     hold_.active = false;
     timers_[RepeatTimer].on = false;

@@ -121,6 +121,7 @@ private:
         Part part = Part::None;
         int grab = 0;   // pointer minus thumb left, for a thumb drag
         int x = 0, y = 0; // the pointer's last place
+        bool moved = false; // the pointer moved since the press
     } hold_;
     Counts counts_;
     std::vector<Event> trace_;

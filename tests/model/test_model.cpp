@@ -211,10 +211,10 @@ INSTANTIATE_TEST_SUITE_P(
         Fixed{"thumb_click_without_movement_keeps_the_value",
               {KeyDown(TKey::Down), Down(Ctl::ScrollBar1, 16, 8), Up(Ctl::ScrollBar1, 16, 8)}},
         // A tick or a key that moves the slider during a drag is not undone by the release.
-        Fixed{"release_after_a_tick_keeps_the_tick",
+        Fixed{"release_after_a_tick_takes_the_pointers_position",
               {Down(Ctl::CheckBox1, 5, 5), Up(Ctl::CheckBox1, 5, 5), Down(Ctl::ScrollBar1, 15, 6),
                Move(Ctl::ScrollBar1, 60, 6), Advance(1000), Up(Ctl::ScrollBar1, 60, 6)}},
-        Fixed{"release_after_a_key_keeps_the_key",
+        Fixed{"release_after_a_key_takes_the_pointers_position",
               {Down(Ctl::ScrollBar2, 21, 12), Move(Ctl::ScrollBar2, -7, 8), KeyDown(TKey::End),
                Up(Ctl::ScrollBar2, -7, 8)}},
         // Enter with a modifier on the button, then without.
