@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QRawFont>
 #include <QRect>
 #include <QtEndian>
 
@@ -29,9 +28,189 @@ struct Glyph {
     int advance = 0;
 };
 
+// The face read straight from its tables: the character map (cmap), the bitmap locations
+// (EBLC) and the bitmaps (EBDT). The strikes are all the face has, so this gives exactly the
+// glyphs, advances and line metrics FreeType reports for them, without loading a font engine
+// and, under xcb, without Qt initialising fontconfig and reading the system's font caches, which
+// would cost about 10 ms and 2 MiB at start-up for fonts the window never uses. Every read is
+// bounds-checked: a damaged table reads as zeros and yields empty glyphs, never a crash.
+class Face {
+public:
+    Face(const uchar* data, qsizetype size) : d_(data), n_(size)
+    {
+        cmap_ = unicodeMap();
+        eblc_ = table("EBLC");
+        ebdt_ = table("EBDT");
+    }
+
+    qsizetype u8(qsizetype at) const { return at >= 0 && at < n_ ? d_[at] : 0; }
+    qsizetype s8(qsizetype at) const { return at >= 0 && at < n_ ? static_cast<qsizetype>(static_cast<signed char>(d_[at])) : 0; }
+    qsizetype u16(qsizetype at) const { return at >= 0 && at + 2 <= n_ ? qFromBigEndian<quint16>(d_ + at) : 0; }
+    qsizetype u32(qsizetype at) const { return at >= 0 && at + 4 <= n_ ? qFromBigEndian<quint32>(d_ + at) : 0; }
+
+    // Offset of a table, or -1.
+    qsizetype table(const char* tag) const
+    {
+        const qsizetype tables = u16(4);
+        for (qsizetype t = 0; t < tables; ++t) {
+            const qsizetype record = 12 + 16 * t;
+            if (record + 16 > n_)
+                break;
+            if (std::memcmp(d_ + record, tag, 4) == 0)
+                return u32(record + 8);
+        }
+        return -1;
+    }
+
+    // The bitmapSizeTable records of EBLC, one per strike.
+    qsizetype strikeCount() const { return eblc_ < 0 ? 0 : u32(eblc_ + 4); }
+    qsizetype strikeRecord(qsizetype i) const { return eblc_ + 8 + 48 * i; }
+
+    // The glyph of a character through the Unicode map (format 4, the BMP); 0 when the face
+    // has none, as FreeType answers.
+    quint32 glyphIndex(char32_t c) const
+    {
+        if (cmap_ < 0 || c > 0xFFFF)
+            return 0;
+        const qsizetype segments = u16(cmap_ + 6) / 2;
+        const qsizetype ends = cmap_ + 14, starts = ends + 2 * segments + 2;
+        const qsizetype deltas = starts + 2 * segments, ranges = deltas + 2 * segments;
+        for (qsizetype s = 0; s < segments; ++s) {
+            if (static_cast<char32_t>(u16(ends + 2 * s)) < c)
+                continue;
+            const qsizetype start = u16(starts + 2 * s);
+            if (static_cast<char32_t>(start) > c)
+                return 0;
+            const qsizetype delta = u16(deltas + 2 * s), rangeOffset = u16(ranges + 2 * s);
+            if (rangeOffset == 0)
+                return static_cast<quint32>((static_cast<qsizetype>(c) + delta) & 0xFFFF);
+            const qsizetype g = u16(ranges + 2 * s + rangeOffset + 2 * (static_cast<qsizetype>(c) - start));
+            return g == 0 ? 0 : static_cast<quint32>((g + delta) & 0xFFFF);
+        }
+        return 0;
+    }
+
+    // One glyph of one strike; an empty glyph when the strike has no bitmap for it.
+    Glyph bitmap(qsizetype strikeRecord, quint32 index) const
+    {
+        Glyph g;
+        const qsizetype array = eblc_ + u32(strikeRecord);
+        const qsizetype subtables = u32(strikeRecord + 8);
+        for (qsizetype i = 0; i < subtables; ++i) {
+            const qsizetype entry = array + 8 * i;
+            const auto first = static_cast<quint32>(u16(entry)), last = static_cast<quint32>(u16(entry + 2));
+            if (index < first || index > last)
+                continue;
+            const qsizetype header = array + u32(entry + 4);
+            const qsizetype indexFormat = u16(header), imageFormat = u16(header + 2);
+            const qsizetype imageData = ebdt_ + u32(header + 4);
+            const qsizetype k = index - first;
+            qsizetype at = -1, size = 0, sharedMetrics = -1;
+            switch (indexFormat) {
+            case 1: // 32-bit offsets
+                at = u32(header + 8 + 4 * k);
+                size = u32(header + 12 + 4 * k) - at;
+                break;
+            case 2: // same size and metrics for every glyph
+                size = u32(header + 8);
+                at = size * k;
+                sharedMetrics = header + 12;
+                break;
+            case 3: // 16-bit offsets
+                at = u16(header + 8 + 2 * k);
+                size = u16(header + 10 + 2 * k) - at;
+                break;
+            case 4: { // sparse (glyph, offset) pairs
+                const qsizetype count = u32(header + 8);
+                for (qsizetype j = 0; j < count; ++j)
+                    if (static_cast<quint32>(u16(header + 12 + 4 * j)) == index) {
+                        at = u16(header + 14 + 4 * j);
+                        size = u16(header + 18 + 4 * j) - at;
+                    }
+                break;
+            }
+            case 5: { // sparse, same size and metrics
+                size = u32(header + 8);
+                sharedMetrics = header + 12;
+                const qsizetype count = u32(header + 20);
+                for (qsizetype j = 0; j < count; ++j)
+                    if (static_cast<quint32>(u16(header + 24 + 2 * j)) == index)
+                        at = size * j;
+                break;
+            }
+            default: return g;
+            }
+            if (at < 0 || size <= 0)
+                return g;
+            qsizetype bits = imageData + at, metrics = -1;
+            bool bitAligned = true;
+            switch (imageFormat) {
+            case 1: metrics = bits; bits += 5; bitAligned = false; break; // small metrics, byte rows
+            case 2: metrics = bits; bits += 5; break;                     // small metrics, bit rows
+            case 5: metrics = sharedMetrics; break;                       // metrics in EBLC
+            case 6: metrics = bits; bits += 8; bitAligned = false; break; // big metrics, byte rows
+            case 7: metrics = bits; bits += 8; break;                     // big metrics, bit rows
+            default: return g;
+            }
+            if (metrics < 0)
+                return g;
+            // Small and big metrics start alike: height, width, bearing x, bearing y, advance.
+            const int height = static_cast<int>(u8(metrics)), width = static_cast<int>(u8(metrics + 1));
+            g.offset = QPoint(static_cast<int>(s8(metrics + 2)), -static_cast<int>(s8(metrics + 3)));
+            g.advance = static_cast<int>(u8(metrics + 4));
+            if (width == 0 || height == 0)
+                return g;
+            QImage mask(width, height, QImage::Format_Alpha8);
+            const qsizetype rowBits = bitAligned ? width : (width + 7) / 8 * 8;
+            for (int y = 0; y < height; ++y) {
+                uchar* row = mask.scanLine(y);
+                for (int x = 0; x < width; ++x) {
+                    const qsizetype bit = y * rowBits + x;
+                    row[x] = u8(bits + bit / 8) & (0x80 >> (bit % 8)) ? 255 : 0;
+                }
+            }
+            g.mask = std::move(mask);
+            return g;
+        }
+        return g;
+    }
+
+private:
+    // The Windows Unicode map (3,1), else a Unicode-platform one, of format 4.
+    qsizetype unicodeMap() const
+    {
+        const qsizetype cmap = table("cmap");
+        if (cmap < 0)
+            return -1;
+        qsizetype found = -1;
+        const qsizetype count = u16(cmap + 2);
+        for (qsizetype i = 0; i < count; ++i) {
+            const qsizetype record = cmap + 4 + 8 * i;
+            const qsizetype sub = cmap + u32(record + 4);
+            if (u16(sub) != 4)
+                continue;
+            if (u16(record) == 3 && u16(record + 2) == 1)
+                return sub;
+            if (u16(record) == 0 && found < 0)
+                found = sub;
+        }
+        return found;
+    }
+
+    const uchar* d_;
+    qsizetype n_;
+    qsizetype cmap_ = -1, eblc_ = -1, ebdt_ = -1;
+};
+
+const Face& face()
+{
+    static const Face f(kClassicFaceData, static_cast<qsizetype>(kClassicFaceSize));
+    return f;
+}
+
 struct Strike {
     StrikeMetrics metrics;
-    QRawFont raw;
+    qsizetype record = 0;  // the strike's bitmapSizeTable in EBLC
     int spaceAdvance = 0;
     // Filled on first use; fonts are GUI-thread only, so no locking.
     mutable std::unordered_map<quint32, Glyph> glyphs;
@@ -43,26 +222,23 @@ const Glyph& Strike::glyph(quint32 index) const
 {
     if (const auto it = glyphs.find(index); it != glyphs.end())
         return it->second;
+    return glyphs.emplace(index, face().bitmap(record, index)).first->second;
+}
 
-    Glyph g;
-    const QList<QPointF> advances = raw.advancesForGlyphIndexes(QList<quint32>{index});
-    g.advance = advances.isEmpty() ? 0 : qRound(advances.first().x());
-    QImage alpha = raw.alphaMapForGlyph(index, QRawFont::PixelAntialiasing);
-    if (!alpha.isNull() && !alpha.size().isEmpty()) {
-        if (alpha.format() != QImage::Format_Alpha8)
-            alpha = alpha.convertToFormat(QImage::Format_Alpha8);
-        // The strikes are 1-bit already; the threshold guarantees that whatever Qt's rasteriser
-        // hands back, a pixel is either the text colour or untouched.
-        for (int y = 0; y < alpha.height(); ++y) {
-            uchar* row = alpha.scanLine(y);
-            for (int x = 0; x < alpha.width(); ++x)
-                row[x] = row[x] >= 128 ? 255 : 0;
+// One glyph per character, a surrogate pair being one character.
+QList<quint32> glyphIndexes(QStringView text)
+{
+    QList<quint32> out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
         }
-        const QRectF box = raw.boundingRect(index);
-        g.offset = QPoint(qRound(box.x()), qRound(box.y()));
-        g.mask = std::move(alpha);
+        out.append(face().glyphIndex(c));
     }
-    return glyphs.emplace(index, std::move(g)).first->second;
+    return out;
 }
 
 } // namespace detail
@@ -75,66 +251,36 @@ QByteArray embeddedFace()
                                    static_cast<qsizetype>(detail::kClassicFaceSize));
 }
 
-// The pixel sizes of the face's strikes, from its bitmap location table (EBLC): QRawFont
-// loads any size but does not tell which ones the face really has.
-QList<int> strikeSizes(const QByteArray& face)
+// The strikes, smallest first, with their line metrics. A strike's cell is its ppem; the
+// face keeps no internal leading of its own: it is derived as the bitmap-font tools do, from
+// the room the capitals leave under the ascent ("M" reaches the top of the capitals).
+std::vector<std::shared_ptr<detail::Strike>> loadStrikes()
 {
-    const auto* d = reinterpret_cast<const uchar*>(face.constData());
-    const qsizetype n = face.size();
-    const auto u16 = [&](qsizetype at) -> qsizetype {
-        return at >= 0 && at + 2 <= n ? qFromBigEndian<quint16>(d + at) : 0;
-    };
-    const auto u32 = [&](qsizetype at) -> qsizetype {
-        return at >= 0 && at + 4 <= n ? qFromBigEndian<quint32>(d + at) : 0;
-    };
-
-    QList<int> sizes;
-    const qsizetype tables = u16(4);
-    for (qsizetype t = 0; t < tables; ++t) {
-        const qsizetype record = 12 + 16 * t;
-        if (record + 16 > n)
-            break;
-        if (std::memcmp(d + record, "EBLC", 4) != 0)
+    const detail::Face& f = detail::face();
+    std::vector<std::shared_ptr<detail::Strike>> strikes;
+    for (qsizetype i = 0; i < f.strikeCount(); ++i) {
+        const qsizetype record = f.strikeRecord(i);
+        const int ppem = static_cast<int>(f.u8(record + 45));  // bitmapSizeTable.ppemY
+        if (ppem == 0 || std::any_of(strikes.begin(), strikes.end(),
+                                     [&](const auto& s) { return s->metrics.pixelSize == ppem; }))
             continue;
-        const qsizetype eblc = u32(record + 8);
-        const qsizetype count = u32(eblc + 4);
-        for (qsizetype s = 0; s < count; ++s) {
-            const qsizetype ppemY = eblc + 8 + 48 * s + 45;  // bitmapSizeTable.ppemY
-            if (ppemY >= n)
-                break;
-            sizes.append(d[ppemY]);
-        }
+        auto strike = std::make_shared<detail::Strike>();
+        strike->record = record;
+        StrikeMetrics& m = strike->metrics;
+        m.pixelSize = ppem;
+        m.ascent = static_cast<int>(f.s8(record + 16));    // hori.ascender
+        m.descent = -static_cast<int>(f.s8(record + 17));  // hori.descender, negative below
+        const quint32 capital = f.glyphIndex(U'M');
+        const int capHeight = capital == 0 ? m.ascent : strike->glyph(capital).mask.height();
+        m.internalLeading = std::max(0, m.ascent - capHeight);
+        m.characterHeight = m.ascent + m.descent - m.internalLeading;
+        const quint32 space = f.glyphIndex(U' ');
+        strike->spaceAdvance = space == 0 ? 0 : strike->glyph(space).advance;
+        strikes.push_back(std::move(strike));
     }
-    std::sort(sizes.begin(), sizes.end());
-    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
-    sizes.removeAll(0);
-    return sizes;
-}
-
-std::shared_ptr<detail::Strike> loadStrike(const QByteArray& face, int pixelSize)
-{
-    auto strike = std::make_shared<detail::Strike>();
-    // QRawFont selects the strike whose ppem is nearest to the size asked: exactly this one.
-    strike->raw = QRawFont(face, pixelSize);
-    if (!strike->raw.isValid())
-        qFatal("ClassicFont: the embedded face does not load at %d px", pixelSize);
-
-    StrikeMetrics& m = strike->metrics;
-    m.pixelSize = pixelSize;
-    m.ascent = qRound(strike->raw.ascent());
-    m.descent = qRound(strike->raw.descent());
-    // The face keeps no internal leading of its own: derive it as the bitmap-font tools do,
-    // from the room the capitals leave under the ascent ("M" reaches the top of the capitals).
-    const QList<quint32> capital = strike->raw.glyphIndexesForString(QStringLiteral("M"));
-    const int capHeight = capital.isEmpty() || capital.first() == 0
-                              ? m.ascent
-                              : qRound(strike->raw.boundingRect(capital.first()).height());
-    m.internalLeading = std::max(0, m.ascent - capHeight);
-    m.characterHeight = m.ascent + m.descent - m.internalLeading;
-
-    const QList<quint32> space = strike->raw.glyphIndexesForString(QStringLiteral(" "));
-    strike->spaceAdvance = space.isEmpty() ? 0 : strike->glyph(space.first()).advance;
-    return strike;
+    std::sort(strikes.begin(), strikes.end(),
+              [](const auto& a, const auto& b) { return a->metrics.pixelSize < b->metrics.pixelSize; });
+    return strikes;
 }
 
 // Strike choice, the way a bitmap font picker maps a request onto fixed sizes: the largest
@@ -170,8 +316,7 @@ Cache*& cacheSlot()
     return cache;
 }
 
-// Made on first use and dropped with the application object: QRawFont must not outlive the
-// font database, which static destruction at exit would otherwise make it do.
+// Made on first use and dropped with the application object, as the header promises.
 Cache& cache()
 {
     Cache*& slot = cacheSlot();
@@ -179,9 +324,7 @@ Cache& cache()
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             qFatal("ClassicFont: used without a QGuiApplication");
         auto fresh = std::make_unique<Cache>();
-        const QByteArray face = embeddedFace();
-        for (int size : strikeSizes(face))
-            fresh->strikes.push_back(loadStrike(face, size));
+        fresh->strikes = loadStrikes();
         if (fresh->strikes.empty())
             qFatal("ClassicFont: the embedded face has no bitmap strikes");
         slot = fresh.release();
@@ -274,7 +417,7 @@ QList<ClassicFont::Line> ClassicFont::layout(const QString& text) const
         for (qsizetype i = 0; i < segments.size(); ++i) {
             if (i > 0)
                 pen += tab;
-            for (quint32 glyph : strike_->raw.glyphIndexesForString(segments[i].toString())) {
+            for (quint32 glyph : detail::glyphIndexes(segments[i])) {
                 line.glyphs.append({glyph, pen});
                 pen += strike_->glyph(glyph).advance + extra;
             }
