@@ -91,6 +91,8 @@ void TControl::SetProperty(const std::string& name, const PropValue& v)
         SetVisible(v.AsBool());
     else if (name == "Enabled")
         SetEnabled(v.AsBool());
+    else if (name == "AccessibleName")
+        SetAccessibleName(v.AsString());
     else if (name == "Cursor") {
         const std::string& c = v.AsIdent();
         if (c == "crDefault")

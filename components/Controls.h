@@ -73,6 +73,15 @@ public:
     void SetVisible(bool v);
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool v);
+    // What a screen reader calls the control, where its caption does not tell it apart.
+    const std::string& AccessibleName() const { return accessibleName_; }
+    void SetAccessibleName(const std::string& v)
+    {
+        if (accessibleName_ == v)
+            return;
+        accessibleName_ = v;
+        NotifyState();
+    }
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor c)
     {
@@ -116,6 +125,7 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     TCursor cursor_ = TCursor::Default;
+    std::string accessibleName_;
     unsigned invalidates_ = 0;
     ControlBackend* backend_ = nullptr;
 };

@@ -266,6 +266,7 @@ object Form1: TForm1
     Top = 228
     Width = 228
     Height = 13
+    AccessibleName = 'Красный'
     Cursor = crHandPoint
     Max = 255
     LargeChange = 25
@@ -278,6 +279,7 @@ object Form1: TForm1
     Top = 254
     Width = 228
     Height = 13
+    AccessibleName = 'Зелёный'
     Cursor = crHandPoint
     Max = 255
     LargeChange = 25
@@ -290,6 +292,7 @@ object Form1: TForm1
     Top = 280
     Width = 228
     Height = 13
+    AccessibleName = 'Синий'
     Cursor = crHandPoint
     Max = 255
     LargeChange = 25
@@ -302,6 +305,7 @@ object Form1: TForm1
     Top = 224
     Width = 129
     Height = 17
+    AccessibleName = 'Автоувеличение красного'
     Caption = 'Автоувеличение'
     Color = clRed
     TabOrder = 3
@@ -312,6 +316,7 @@ object Form1: TForm1
     Top = 256
     Width = 129
     Height = 17
+    AccessibleName = 'Автоувеличение зелёного'
     Caption = 'Автоувеличение'
     Color = clLime
     TabOrder = 4
@@ -322,6 +327,7 @@ object Form1: TForm1
     Top = 288
     Width = 129
     Height = 17
+    AccessibleName = 'Автоувеличение синего'
     Caption = 'Автоувеличение'
     Color = clBlue
     TabOrder = 5

@@ -125,11 +125,12 @@ struct NameCase {
     const char* caption;
     QAccessible::Role role;
     const char* spoken;
+    const char* accessibleName = ""; // as the form description gives it
 };
 
 class SpokenNames : public AccessibilityTest, public testing::WithParamInterface<NameCase> {};
 
-TEST_P(SpokenNames, RoleAndNameComeFromTheTableOrTheCaption)
+TEST_P(SpokenNames, RoleAndNameComeFromTheAccessibleNameOrTheCaption)
 {
     const NameCase& c = GetParam();
     comp::TWinControl* control = nullptr;
@@ -144,6 +145,7 @@ TEST_P(SpokenNames, RoleAndNameComeFromTheTableOrTheCaption)
         b->SetCaption(c.caption);
         control = b;
     }
+    control->SetAccessibleName(c.accessibleName);
     QAccessibleInterface* iface = Show(control);
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->role(), c.role);
@@ -155,16 +157,16 @@ TEST_P(SpokenNames, RoleAndNameComeFromTheTableOrTheCaption)
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, SpokenNames,
-    testing::Values(NameCase{"RedSlider", "bar", "ScrollBar1", "", QAccessible::Slider, "Красный"},
-                    NameCase{"GreenSlider", "bar", "ScrollBar2", "", QAccessible::Slider, "Зелёный"},
-                    NameCase{"BlueSlider", "bar", "ScrollBar3", "", QAccessible::Slider, "Синий"},
-                    NameCase{"UnlistedSlider", "bar", "ScrollBar9", "", QAccessible::Slider, ""},
+    testing::Values(NameCase{"RedSlider", "bar", "ScrollBar1", "", QAccessible::Slider, "Красный", "Красный"},
+                    NameCase{"GreenSlider", "bar", "ScrollBar2", "", QAccessible::Slider, "Зелёный", "Зелёный"},
+                    NameCase{"BlueSlider", "bar", "ScrollBar3", "", QAccessible::Slider, "Синий", "Синий"},
+                    NameCase{"UnnamedSlider", "bar", "ScrollBar9", "", QAccessible::Slider, ""},
                     NameCase{"RedSwitch", "box", "CheckBox1", "Автоувеличение", QAccessible::CheckBox,
-                             "Автоувеличение красного"},
+                             "Автоувеличение красного", "Автоувеличение красного"},
                     NameCase{"GreenSwitch", "box", "CheckBox2", "Автоувеличение", QAccessible::CheckBox,
-                             "Автоувеличение зелёного"},
+                             "Автоувеличение зелёного", "Автоувеличение зелёного"},
                     NameCase{"BlueSwitch", "box", "CheckBox3", "Автоувеличение", QAccessible::CheckBox,
-                             "Автоувеличение синего"},
+                             "Автоувеличение синего", "Автоувеличение синего"},
                     NameCase{"GreySwitchSaysItsCaption", "box", "CheckBox4", "Оттенки серого цвета",
                              QAccessible::CheckBox, "Оттенки серого цвета"},
                     NameCase{"ButtonSaysItsCaption", "button", "Button1", "Автовозвращение", QAccessible::Button,

@@ -14,22 +14,6 @@ namespace comp::qt {
 
 namespace {
 
-// The window's form gives its sliders no caption and its three switches one caption between
-// them, so a screen reader could not tell them apart. Until the form can carry a spoken name of
-// its own per control, these come from here, keyed by the control's Name in the form.
-struct SpokenName {
-    std::string_view control;
-    const char* name;
-};
-constexpr SpokenName kSpokenNames[] = {
-    {"ScrollBar1", "Красный"},
-    {"ScrollBar2", "Зелёный"},
-    {"ScrollBar3", "Синий"},
-    {"CheckBox1", "Автоувеличение красного"},
-    {"CheckBox2", "Автоувеличение зелёного"},
-    {"CheckBox3", "Автоувеличение синего"},
-};
-
 // The base of our interfaces. The component is the truth: every answer is read from it at the
 // time of asking, and an action goes through Dispatch like any other input, so a handler's
 // exception reaches the exception box rather than the accessibility bridge.
@@ -232,9 +216,10 @@ void SetAnnounceListener(std::function<void(QAccessibleEvent&)> listener) { Anno
 
 QString AccessibleNameOf(const comp::TWinControl& control)
 {
-    for (const SpokenName& s : kSpokenNames)
-        if (s.control == control.Name())
-            return QString::fromUtf8(s.name);
+    // The form gives the sliders no caption and the three switches one caption between them,
+    // so those carry a spoken name of their own.
+    if (!control.AccessibleName().empty())
+        return QString::fromStdString(control.AccessibleName());
     if (const auto* b = dynamic_cast<const comp::TButtonControl*>(&control))
         return QString::fromStdString(b->Caption());
     return QString();
