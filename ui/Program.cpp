@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -51,6 +53,15 @@ void QuitOnTerminationSignals(QObject* parent)
     sa.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
+}
+
+// Our icon is a PNG: read by Qt's built-in reader, named as such, so that Qt does not load every
+// image format plugin it finds to ask each whether it knows the file.
+QIcon EmbeddedIcon()
+{
+    QImageReader reader(QStringLiteral(":/rgbmodel/resources/mainicon.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
 }
 
 } // namespace
@@ -106,7 +117,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     } platformReset;
 
     comp::Application().SetTitle(comp::TApplication::TitleFromExeName(exe));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/rgbmodel/resources/mainicon.png")));
+    QApplication::setWindowIcon(EmbeddedIcon());
     QuitOnTerminationSignals(&app);
 
     const comp::ResourceLoader resources = hooks.resources ? hooks.resources : EmbeddedResources();
