@@ -103,6 +103,12 @@ std::string StartupErrorText(const std::exception& e, const std::string& module)
 
 int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
 {
+    // Frames reach the X server through the connection itself, not a shared memory segment: a
+    // shared segment may be painted again only once the server has read it, so each repaint
+    // would begin with a round trip to the server, two more wake-ups per timer tick, to save
+    // copying the few tens of kilobytes a tick repaints. Qt's own switch, for this process
+    // only; the pixels on screen are the same.
+    qputenv("QT_XCB_NO_MITSHM", "1");
     // The program takes no command line: Qt sees only the program's name, not its options.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
