@@ -1,14 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, and only those that are missing.
+# Installs the Debian packages that are missing, and only those: the build's; with --tests also the
+# test suite's; with --ci also those of CI's fuzzing, sanitizer, valgrind and package stages.
 set -euo pipefail
 
+# What building and running the program needs.
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-  libjpeg62-turbo-dev libgtest-dev libbenchmark-dev
-  fonts-wine
-  xvfb xauth openbox x11-utils xdotool imagemagick
+  libjpeg62-turbo-dev fonts-wine
 )
+# What the test suite needs on top: GoogleTest and Benchmark, a virtual display with a window
+# manager and input tools, the screen-reader bus, the desktop-file and AppStream validators.
+test_packages=(
+  libgtest-dev libbenchmark-dev
+  xvfb xauth openbox x11-utils xdotool imagemagick
+  at-spi2-core python3 python3-pyatspi dbus-daemon
+  desktop-file-utils appstream man-db
+)
+# What CI's further stages need: fuzzing and sanitizers with clang, valgrind, the package checks.
+ci_packages=(
+  clang libclang-rt-14-dev valgrind libc6-dbg dpkg-dev lintian
+)
+for arg in "$@"; do
+  case "$arg" in
+    --tests) packages+=("${test_packages[@]}") ;;
+    --ci) packages+=("${test_packages[@]}" "${ci_packages[@]}") ;;
+    *) echo "usage: $0 [--tests] [--ci]" >&2; exit 2 ;;
+  esac
+done
 if [ "${RGB_EXTRA_PACKAGES:-}" != "" ]; then
   read -r -a extra <<<"$RGB_EXTRA_PACKAGES"
   packages+=("${extra[@]}")

@@ -3,7 +3,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${RGB_BUILD_DIR:-$top/build}
-"$top/scripts/setup.sh"
+"$top/scripts/setup.sh" --tests
 RGB_BUILD_DIR="$build" "$top/scripts/build.sh"
 # Tests run without a display unless they start their own; Qt wants a private runtime folder.
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$build/xdg-runtime}
