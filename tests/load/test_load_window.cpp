@@ -302,10 +302,11 @@ TEST_F(LoadWindow, BusyStretchIsFollowedByOneTickPerTimerNotABurst)
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_LE(first[i], 1) << "timer " << i + 1 << " made up missed ticks";
         ASSERT_GE(tickTimes[i].size(), 3u);
-        // After the one waiting tick the rhythm resumes: never two ticks closer than an interval
-        // (a millisecond of slack for the clock reads).
+        // After the one waiting tick the rhythm resumes: no two ticks back to back. A tick that
+        // was handled late is followed by one on its time, so a gap may be shorter than the
+        // interval, but never near zero as in a burst of made-up ticks.
         for (std::size_t k = 1; k < tickTimes[i].size(); ++k)
-            EXPECT_GE(Ms(tickTimes[i][k] - tickTimes[i][k - 1]).count(), TickMs - 1.0)
+            EXPECT_GE(Ms(tickTimes[i][k] - tickTimes[i][k - 1]).count(), TickMs / 2)
                 << "timer " << i + 1 << " ticks " << k - 1 << " and " << k << " came in a burst";
     }
     ExpectConsistent();
