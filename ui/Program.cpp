@@ -109,10 +109,19 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     // copying the few tens of kilobytes a tick repaints. Qt's own switch, for this process
     // only; the pixels on screen are the same.
     qputenv("QT_XCB_NO_MITSHM", "1");
+    // The window keeps its fixed place and its dialog frame (move and close only) only under X11:
+    // a Wayland compositor places windows itself and frames them its own way. On a Wayland
+    // desktop with XWayland, run through it unless a platform was named; Wayland stays the
+    // fallback.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     // The program takes no command line: Qt sees only the program's name, not its options.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("rgbmodel"));
+    // Ties a native Wayland window to its menu entry; on X11 the window class does that.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.rgbmodel.RgbModel"));
     const std::string exe = argc > 0 && argv[0] ? argv[0] : "rgbmodel";
     const std::string module = exe.substr(exe.find_last_of('/') == std::string::npos ? 0 : exe.find_last_of('/') + 1);
 
