@@ -6,9 +6,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QVarLengthArray>
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -41,6 +43,7 @@ public:
         cmap_ = unicodeMap();
         eblc_ = table("EBLC");
         ebdt_ = table("EBDT");
+        known_.fill(kUnknown);
     }
 
     qsizetype u8(qsizetype at) const { return at >= 0 && at < n_ ? d_[at] : 0; }
@@ -67,27 +70,14 @@ public:
     qsizetype strikeRecord(qsizetype i) const { return eblc_ + 8 + 48 * i; }
 
     // The glyph of a character through the Unicode map (format 4, the BMP); 0 when the face
-    // has none, as FreeType answers.
+    // has none, as FreeType answers. The alphabets the window writes in are looked up once.
     quint32 glyphIndex(char32_t c) const
     {
-        if (cmap_ < 0 || c > 0xFFFF)
-            return 0;
-        const qsizetype segments = u16(cmap_ + 6) / 2;
-        const qsizetype ends = cmap_ + 14, starts = ends + 2 * segments + 2;
-        const qsizetype deltas = starts + 2 * segments, ranges = deltas + 2 * segments;
-        for (qsizetype s = 0; s < segments; ++s) {
-            if (static_cast<char32_t>(u16(ends + 2 * s)) < c)
-                continue;
-            const qsizetype start = u16(starts + 2 * s);
-            if (static_cast<char32_t>(start) > c)
-                return 0;
-            const qsizetype delta = u16(deltas + 2 * s), rangeOffset = u16(ranges + 2 * s);
-            if (rangeOffset == 0)
-                return static_cast<quint32>((static_cast<qsizetype>(c) + delta) & 0xFFFF);
-            const qsizetype g = u16(ranges + 2 * s + rangeOffset + 2 * (static_cast<qsizetype>(c) - start));
-            return g == 0 ? 0 : static_cast<quint32>((g + delta) & 0xFFFF);
-        }
-        return 0;
+        if (c >= kKnownCount)
+            return lookUp(c);
+        if (known_[c] == kUnknown)
+            known_[c] = static_cast<quint16>(lookUp(c));
+        return known_[c];
     }
 
     // One glyph of one strike; an empty glyph when the strike has no bitmap for it.
@@ -176,6 +166,31 @@ public:
     }
 
 private:
+    static constexpr char32_t kKnownCount = 0x500; // Latin and Cyrillic
+    static constexpr quint16 kUnknown = 0xFFFF;     // more than the glyphs a face can hold
+
+    quint32 lookUp(char32_t c) const
+    {
+        if (cmap_ < 0 || c > 0xFFFF)
+            return 0;
+        const qsizetype segments = u16(cmap_ + 6) / 2;
+        const qsizetype ends = cmap_ + 14, starts = ends + 2 * segments + 2;
+        const qsizetype deltas = starts + 2 * segments, ranges = deltas + 2 * segments;
+        for (qsizetype s = 0; s < segments; ++s) {
+            if (static_cast<char32_t>(u16(ends + 2 * s)) < c)
+                continue;
+            const qsizetype start = u16(starts + 2 * s);
+            if (static_cast<char32_t>(start) > c)
+                return 0;
+            const qsizetype delta = u16(deltas + 2 * s), rangeOffset = u16(ranges + 2 * s);
+            if (rangeOffset == 0)
+                return static_cast<quint32>((static_cast<qsizetype>(c) + delta) & 0xFFFF);
+            const qsizetype g = u16(ranges + 2 * s + rangeOffset + 2 * (static_cast<qsizetype>(c) - start));
+            return g == 0 ? 0 : static_cast<quint32>((g + delta) & 0xFFFF);
+        }
+        return 0;
+    }
+
     // The Windows Unicode map (3,1), else a Unicode-platform one, of format 4.
     qsizetype unicodeMap() const
     {
@@ -200,6 +215,8 @@ private:
     const uchar* d_;
     qsizetype n_;
     qsizetype cmap_ = -1, eblc_ = -1, ebdt_ = -1;
+    // Fonts are GUI-thread only, so the face may fill this in while it is read.
+    mutable std::array<quint16, kKnownCount> known_;
 };
 
 const Face& face()
@@ -223,22 +240,6 @@ const Glyph& Strike::glyph(quint32 index) const
     if (const auto it = glyphs.find(index); it != glyphs.end())
         return it->second;
     return glyphs.emplace(index, face().bitmap(record, index)).first->second;
-}
-
-// One glyph per character, a surrogate pair being one character.
-QList<quint32> glyphIndexes(QStringView text)
-{
-    QList<quint32> out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        out.append(face().glyphIndex(c));
-    }
-    return out;
 }
 
 } // namespace detail
@@ -343,7 +344,7 @@ struct ClassicFont::Line {
         quint32 glyph;
         int x;  // pen position
     };
-    QList<Placed> glyphs;
+    QVarLengthArray<Placed, 16> glyphs;
     int width = 0;
 };
 
@@ -406,25 +407,48 @@ QList<ClassicFont::Line> ClassicFont::layout(const QString& text) const
     // the last glyph's second copy.
     const int extra = spec_.bold ? 1 : 0;
     const int tab = 8 * (strike_->spaceAdvance + extra);
+    const detail::Face& face = detail::face();
 
-    QString plain = text;
-    plain.remove(u'\r');
+    // One pass over the text: '\r' is skipped wherever it is (so it does not even part a
+    // surrogate pair), '\n' starts a line, '\t' moves the pen, and every other character, a
+    // surrogate pair counting as one, is a glyph.
+    const QChar* chars = text.constData();
+    const qsizetype n = text.size();
+    const auto kept = [&](qsizetype i) {
+        while (i < n && chars[i] == u'\r')
+            ++i;
+        return i;
+    };
     QList<Line> lines;
-    for (QStringView lineText : QStringView(plain).split(u'\n')) {
-        Line line;
-        int pen = 0;
-        const QList<QStringView> segments = lineText.split(u'\t');
-        for (qsizetype i = 0; i < segments.size(); ++i) {
-            if (i > 0)
-                pen += tab;
-            for (quint32 glyph : detail::glyphIndexes(segments[i])) {
-                line.glyphs.append({glyph, pen});
-                pen += strike_->glyph(glyph).advance + extra;
+    Line line;
+    int pen = 0;
+    for (qsizetype i = kept(0); i < n; i = kept(i + 1)) {
+        const QChar c = chars[i];
+        if (c == u'\n') {
+            line.width = pen > 0 ? pen + extra : 0;
+            lines.append(std::move(line));
+            line = Line();
+            pen = 0;
+            continue;
+        }
+        if (c == u'\t') {
+            pen += tab;
+            continue;
+        }
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate()) {
+            const qsizetype next = kept(i + 1);
+            if (next < n && chars[next].isLowSurrogate()) {
+                code = QChar::surrogateToUcs4(c, chars[next]);
+                i = next;
             }
         }
-        line.width = pen > 0 ? pen + extra : 0;
-        lines.append(std::move(line));
+        const quint32 glyph = face.glyphIndex(code);
+        line.glyphs.append({glyph, pen});
+        pen += strike_->glyph(glyph).advance + extra;
     }
+    line.width = pen > 0 ? pen + extra : 0;
+    lines.append(std::move(line));
     return lines;
 }
 
@@ -466,6 +490,8 @@ void ClassicFont::drawText(QPainter& p, QPoint topLeft, const QString& text,
     QImage image(ink.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     const QRgb pixel = qPremultiply(colour.rgba());
+    uchar* const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int baseline = static_cast<int>(i) * lineHeight() + ascent();
         for (const Line::Placed& placed : lines[i].glyphs) {
@@ -473,19 +499,25 @@ void ClassicFont::drawText(QPainter& p, QPoint topLeft, const QString& text,
             if (g.mask.isNull())
                 continue;
             const QPoint origin = QPoint(placed.x, baseline) + g.offset - ink.topLeft();
-            for (int copy = 0; copy < copies; ++copy) {
-                for (int y = 0; y < g.mask.height(); ++y) {
-                    const uchar* src = g.mask.constScanLine(y);
-                    auto* dst = reinterpret_cast<QRgb*>(image.scanLine(origin.y() + y));
-                    for (int x = 0; x < g.mask.width(); ++x) {
+            const int width = g.mask.width(), height = g.mask.height();
+            const uchar* const mask = g.mask.constBits();
+            const qsizetype maskBytesPerLine = g.mask.bytesPerLine();
+            for (int y = 0; y < height; ++y) {
+                const uchar* src = mask + y * maskBytesPerLine;
+                auto* dst = reinterpret_cast<QRgb*>(bits + (origin.y() + y) * bytesPerLine) + origin.x();
+                for (int copy = 0; copy < copies; ++copy)
+                    for (int x = 0; x < width; ++x)
                         if (src[x])
-                            dst[origin.x() + copy + x] = pixel;
-                    }
-                }
+                            dst[copy + x] = pixel;
             }
         }
     }
 
+    // Pixels are copied, never interpolated, even under a transform.
+    if (!p.testRenderHint(QPainter::SmoothPixmapTransform)) {
+        p.drawImage(topLeft + ink.topLeft(), image);
+        return;
+    }
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.drawImage(topLeft + ink.topLeft(), image);
