@@ -1,10 +1,12 @@
 #include "components/qt/FormWindow.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QGuiApplication>
+#include <QVarLengthArray>
+#include <algorithm>
 
 #include "components/qt/X11Hints.h"
 #include "components/qt/font/ClassicFont.h"
@@ -20,6 +22,17 @@ QColor ToQColor(TColor c)
     return QColor(rgb.r, rgb.g, rgb.b);
 }
 QRect ToQRect(const TRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+TRect ToTRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
+TRect Meet(const TRect& a, const TRect& b)
+{
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+bool IsEmpty(const TRect& r) { return r.left >= r.right || r.top >= r.bottom; }
+bool Covers(const TRect& outer, const TRect& inner)
+{
+    return !IsEmpty(outer) && outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right
+        && inner.bottom <= outer.bottom;
+}
 } // namespace
 
 class FormWindow::GraphicBackend final : public ControlBackend {
@@ -117,34 +130,115 @@ void FormWindow::ApplyWindowManagerHints()
     }
 }
 
+const std::vector<FormWindow::Painted>& FormWindow::PaintList()
+{
+    if (paintListFrom_ == form_->Components())
+        return paintList_;
+    paintListFrom_ = form_->Components();
+    paintList_.clear();
+    for (TControl* c : form_->Controls()) {
+        if (dynamic_cast<TLabel*>(c))
+            paintList_.push_back({c, Painted::Kind::Label});
+        else if (dynamic_cast<TShape*>(c))
+            paintList_.push_back({c, Painted::Kind::Shape});
+        else if (dynamic_cast<TImage*>(c))
+            paintList_.push_back({c, Painted::Kind::Image});
+        else if (dynamic_cast<TScrollBar*>(c))
+            paintList_.push_back({c, Painted::Kind::SliderFrame});
+    }
+    return paintList_;
+}
+
+TRect FormWindow::OpaqueRect(const Painted& item) const
+{
+    if (!item.control->Visible())
+        return {};
+    const TRect r = item.control->BoundsRect();
+    switch (item.kind) {
+    case Painted::Kind::Label:
+        // A label's colour has no alpha: unless transparent, it fills its rectangle.
+        return static_cast<const TLabel*>(item.control)->Transparent() ? TRect() : r;
+    case Painted::Kind::Image: {
+        const auto* image = static_cast<const TImage*>(item.control);
+        const TJPEGImage* jpeg = image->Picture()->Graphic();
+        if (!jpeg || jpeg->Empty())
+            return {};
+        if (image->Stretch())
+            return r;
+        return Meet(r, {r.left, r.top, r.left + jpeg->Width(), r.top + jpeg->Height()});
+    }
+    case Painted::Kind::Shape:
+    case Painted::Kind::SliderFrame: return {};
+    }
+    return {};
+}
+
 void FormWindow::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
-    const QRegion dirty = e->region();
-    for (const QRect& r : dirty)
-        paintedPixels_ += static_cast<long long>(r.width()) * r.height();
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setClipRegion(dirty);
-    p.fillRect(e->rect(), ToQColor(form_->Color()));
-    for (TControl* c : form_->Controls()) {
-        if (c->IsWindowed() || !c->Visible())
-            continue;
-        const QRect r = ToQRect(c->BoundsRect());
-        if (!dirty.intersects(r))
-            continue;
-        p.save();
-        p.setClipRegion(dirty.intersected(r));
-        if (auto* label = dynamic_cast<TLabel*>(c))
-            PaintLabel(p, *label);
-        else if (auto* shape = dynamic_cast<TShape*>(c))
-            PaintShape(p, *shape);
-        else if (auto* image = dynamic_cast<TImage*>(c))
-            PaintImage(p, *image);
-        p.restore();
+    // Qt clips the painter to the dirty region already; each paint below adds a clip to a
+    // rectangle, which Qt meets with that region. Where the two meet in one rectangle, as they
+    // mostly do, fills and blits stay on the raster engine's fast path.
+    QVarLengthArray<TRect, 16> dirty;
+    for (const QRect& r : e->region()) {
+        paintedPixels_ += static_cast<long long>(r.width()) * r.height();
+        dirty.append(ToTRect(r));
     }
-    for (TControl* c : form_->Controls())
-        if (auto* bar = dynamic_cast<TScrollBar*>(c); bar && bar->Visible())
-            PaintSliderFrame(p, *bar);
+    const std::vector<Painted>& list = PaintList();
+    // Nothing is painted where a control painted later covers it with opaque pixels anyway:
+    // the colour screen over the monitor, for one, is most of what a step repaints.
+    QVarLengthArray<TRect, 64> opaque;
+    for (const Painted& item : list)
+        opaque.append(OpaqueRect(item));
+    const auto coveredAbove = [&](const TRect& piece, std::size_t index) {
+        for (auto j = static_cast<qsizetype>(index); j < opaque.size(); ++j)
+            if (Covers(opaque[j], piece))
+                return true;
+        return false;
+    };
+
+    const QColor background = ToQColor(form_->Color());
+    for (const TRect& r : dirty) {
+        if (coveredAbove(r, 0))
+            continue;
+        p.setClipRect(ToQRect(r));
+        p.fillRect(ToQRect(r), background);
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Painted& item = list[i];
+        if (item.kind == Painted::Kind::SliderFrame || !item.control->Visible())
+            continue;
+        const TRect r = item.control->BoundsRect();
+        bool shows = false;
+        for (const TRect& d : dirty) {
+            const TRect piece = Meet(d, r);
+            if (!IsEmpty(piece) && !coveredAbove(piece, i + 1)) {
+                shows = true;
+                break;
+            }
+        }
+        if (!shows)
+            continue;
+        p.setClipRect(ToQRect(r));
+        switch (item.kind) {
+        case Painted::Kind::Label: PaintLabel(p, *static_cast<TLabel*>(item.control)); break;
+        case Painted::Kind::Shape: PaintShape(p, *static_cast<TShape*>(item.control)); break;
+        case Painted::Kind::Image: PaintImage(p, *static_cast<TImage*>(item.control)); break;
+        case Painted::Kind::SliderFrame: break;
+        }
+    }
+    for (const Painted& item : list) {
+        if (item.kind != Painted::Kind::SliderFrame || !item.control->Visible())
+            continue;
+        // The frame lies one pixel outside the bar.
+        const TRect b = item.control->BoundsRect();
+        const TRect frame{b.left - 1, b.top - 1, b.right + 1, b.bottom + 1};
+        if (std::none_of(dirty.begin(), dirty.end(), [&](const TRect& d) { return !IsEmpty(Meet(d, frame)); }))
+            continue;
+        p.setClipRect(ToQRect(frame));
+        PaintSliderFrame(p, *static_cast<TScrollBar*>(item.control));
+    }
 }
 
 void FormWindow::PaintLabel(QPainter& p, const TLabel& label)
@@ -171,16 +265,62 @@ void FormWindow::PaintShape(QPainter& p, const TShape& shape)
     }
     const TPen* pen = shape.Pen();
     const TBrush* brush = shape.Brush();
-    p.setPen(pen->Style() == TPenStyle::Clear || pen->Width() == 0
-                 ? QPen(Qt::NoPen)
-                 : QPen(ToQColor(pen->Color()), pen->Width()));
-    p.setBrush(brush->Style() == TBrushStyle::Clear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush->Color())));
+    const bool stroked = !(pen->Style() == TPenStyle::Clear || pen->Width() == 0);
+    const bool filled = brush->Style() != TBrushStyle::Clear;
     // Qt's outline covers one pixel more than the rectangle it is given.
     const QRect outline = square.adjusted(0, 0, -1, -1);
-    if (shape.Shape() == TShapeType::Circle)
-        p.drawEllipse(outline);
-    else
+    if (shape.Shape() != TShapeType::Circle) {
+        p.setPen(stroked ? QPen(ToQColor(pen->Color()), pen->Width()) : QPen(Qt::NoPen));
+        p.setBrush(filled ? QBrush(ToQColor(brush->Color())) : QBrush(Qt::NoBrush));
         p.drawRect(outline);
+        return;
+    }
+    // Rasterising a circle costs tens of thousands of instructions, more than anything else a
+    // step repaints: it is done once per geometry, and here the pen's and the brush's pixels
+    // only get their colours. The colours have no alpha, so this paints exactly what drawing
+    // the circle would.
+    const int margin = pen->Width() + 1;
+    const QImage& map = CircleMap(outline.size(), pen->Width(), stroked, filled);
+    const QRgb brushRgb = ToQColor(brush->Color()).rgba(), penRgb = ToQColor(pen->Color()).rgba();
+    QImage coloured(map.size(), QImage::Format_ARGB32_Premultiplied);
+    const int width = map.width(), height = map.height();
+    const uchar* const marks = map.constBits();
+    uchar* const bits = coloured.bits();
+    for (int y = 0; y < height; ++y) {
+        const uchar* src = marks + y * map.bytesPerLine();
+        auto* dst = reinterpret_cast<QRgb*>(bits + y * coloured.bytesPerLine());
+        for (int x = 0; x < width; ++x)
+            dst[x] = src[x] == 2 ? penRgb : src[x] == 1 ? brushRgb : 0;
+    }
+    p.drawImage(outline.topLeft() - QPoint(margin, margin), coloured);
+}
+
+const QImage& FormWindow::CircleMap(QSize outline, int penWidth, bool pen, bool brush)
+{
+    QImage& map = circles_[CircleKey{outline.width(), outline.height(), penWidth, pen, brush}];
+    if (!map.isNull())
+        return map;
+    // Drawn as PaintShape would draw it, with two marker colours, a margin for the pen.
+    const int margin = penWidth + 1;
+    const QRgb brushMark = qRgb(0, 0, 255), penMark = qRgb(255, 0, 0);
+    QImage marked(outline.width() + 1 + 2 * margin, outline.height() + 1 + 2 * margin,
+                  QImage::Format_ARGB32_Premultiplied);
+    marked.fill(Qt::transparent);
+    {
+        QPainter mp(&marked);
+        mp.setRenderHint(QPainter::Antialiasing, false);
+        mp.setPen(pen ? QPen(QColor(penMark), penWidth) : QPen(Qt::NoPen));
+        mp.setBrush(brush ? QBrush(QColor(brushMark)) : QBrush(Qt::NoBrush));
+        mp.drawEllipse(QRect(QPoint(margin, margin), outline));
+    }
+    map = QImage(marked.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < marked.height(); ++y) {
+        const auto* src = reinterpret_cast<const QRgb*>(marked.constScanLine(y));
+        uchar* dst = map.scanLine(y);
+        for (int x = 0; x < marked.width(); ++x)
+            dst[x] = src[x] == penMark ? 2 : src[x] == brushMark ? 1 : 0;
+    }
+    return map;
 }
 
 void FormWindow::PaintImage(QPainter& p, const TImage& image)

@@ -45,11 +45,33 @@ private:
     void PaintSliderFrame(QPainter& p, const TScrollBar& bar);
     void ApplyWindowManagerHints();
 
+    // What the window paints itself, in creation order, each with its kind found once.
+    struct Painted {
+        enum class Kind { Label, Shape, Image, SliderFrame };
+        TControl* control;
+        Kind kind;
+    };
+    // Made again whenever the form's components are not those it was made from.
+    const std::vector<Painted>& PaintList();
+    // The part of its rectangle a control covers with opaque pixels (empty if none).
+    TRect OpaqueRect(const Painted& item) const;
+    // A circle's pixels, by what paints them: 0 nothing, 1 the brush, 2 the pen.
+    const QImage& CircleMap(QSize outline, int penWidth, bool pen, bool brush);
+
     TForm* form_;
+    std::vector<TComponent*> paintListFrom_;
+    std::vector<Painted> paintList_;
     std::vector<std::unique_ptr<GraphicBackend>> graphicBackends_;
     std::map<const TWinControl*, QWidget*> widgets_;
     // Each picture stretched once to its control's size; repaints only copy from it.
     std::map<const TImage*, QImage> stretched_;
+    // Circles rasterised once per geometry; a repaint only colours the pixels in.
+    struct CircleKey {
+        int width, height, penWidth;
+        bool pen, brush;
+        friend auto operator<=>(const CircleKey&, const CircleKey&) = default;
+    };
+    std::map<CircleKey, QImage> circles_;
     long long paintedPixels_ = 0;
 };
 
