@@ -281,16 +281,18 @@ void FormWindow::PaintShape(QPainter& p, const TShape& shape)
     // the circle would.
     const int margin = pen->Width() + 1;
     const QImage& map = CircleMap(outline.size(), pen->Width(), stroked, filled);
-    const QRgb brushRgb = ToQColor(brush->Color()).rgba(), penRgb = ToQColor(pen->Color()).rgba();
+    const QRgb colours[3] = {0, ToQColor(brush->Color()).rgba(), ToQColor(pen->Color()).rgba()};
     QImage coloured(map.size(), QImage::Format_ARGB32_Premultiplied);
     const int width = map.width(), height = map.height();
     const uchar* const marks = map.constBits();
+    const qsizetype marksPerLine = map.bytesPerLine();
     uchar* const bits = coloured.bits();
+    const qsizetype bytesPerLine = coloured.bytesPerLine();
     for (int y = 0; y < height; ++y) {
-        const uchar* src = marks + y * map.bytesPerLine();
-        auto* dst = reinterpret_cast<QRgb*>(bits + y * coloured.bytesPerLine());
+        const uchar* src = marks + y * marksPerLine;
+        auto* dst = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
         for (int x = 0; x < width; ++x)
-            dst[x] = src[x] == 2 ? penRgb : src[x] == 1 ? brushRgb : 0;
+            dst[x] = colours[src[x]];
     }
     p.drawImage(outline.topLeft() - QPoint(margin, margin), coloured);
 }
