@@ -80,32 +80,41 @@ TForm1::TForm1(TComponent* owner) : TForm(owner)
 #undef BIND
 }
 
-void TForm1::ScrollBar1Change(TObject*)
+namespace {
+
+// The change reaction of one channel: the slider's position becomes the value, then the mix, the
+// two texts and the dot follow it.
+void Refresh(std::int32_t& value, const TScrollBar& slider, TLabel& mix, TLabel& decimal, TLabel& hex, TShape& dot,
+             TColor (*channelColour)(std::int32_t))
 {
-    RedValue = ScrollBar1->Position();
-    Label4->SetColor(RGB(RedValue, GreenValue, BlueValue));
-    Label1->SetCaption(DecimalText(RedValue));
-    Label5->SetCaption(HexText(RedValue));
-    Shape1->Brush()->SetColor(RGB(RedValue, 0, 0));
+    value = slider.Position();
+    mix.SetColor(RGB(RedValue, GreenValue, BlueValue));
+    decimal.SetCaption(DecimalText(value));
+    hex.SetCaption(HexText(value));
+    dot.Brush()->SetColor(channelColour(value));
 }
 
-void TForm1::ScrollBar2Change(TObject*)
+TColor PureRed(std::int32_t v) { return RGB(v, 0, 0); }
+TColor PureGreen(std::int32_t v) { return RGB(0, v, 0); }
+TColor PureBlue(std::int32_t v) { return RGB(0, 0, v); }
+
+// A tick of one channel. The mix colour is set before the slider moves: a value that stepped
+// past 255 shows its low byte for that instant, and the slider's reaction then sets the clamped
+// colour before any paint.
+void Climb(std::int32_t& value, TLabel& mix, TScrollBar& slider)
 {
-    GreenValue = ScrollBar2->Position();
-    Label4->SetColor(RGB(RedValue, GreenValue, BlueValue));
-    Label2->SetCaption(DecimalText(GreenValue));
-    Label6->SetCaption(HexText(GreenValue));
-    Shape2->Brush()->SetColor(RGB(0, GreenValue, 0));
+    if (value >= HoldAt)
+        return;
+    value += Step;
+    mix.SetColor(RGB(RedValue, GreenValue, BlueValue));
+    slider.SetPosition(value);
 }
 
-void TForm1::ScrollBar3Change(TObject*)
-{
-    BlueValue = ScrollBar3->Position();
-    Label4->SetColor(RGB(RedValue, GreenValue, BlueValue));
-    Label3->SetCaption(DecimalText(BlueValue));
-    Label7->SetCaption(HexText(BlueValue));
-    Shape3->Brush()->SetColor(RGB(0, 0, BlueValue));
-}
+} // namespace
+
+void TForm1::ScrollBar1Change(TObject*) { Refresh(RedValue, *ScrollBar1, *Label4, *Label1, *Label5, *Shape1, PureRed); }
+void TForm1::ScrollBar2Change(TObject*) { Refresh(GreenValue, *ScrollBar2, *Label4, *Label2, *Label6, *Shape2, PureGreen); }
+void TForm1::ScrollBar3Change(TObject*) { Refresh(BlueValue, *ScrollBar3, *Label4, *Label3, *Label7, *Shape3, PureBlue); }
 
 void TForm1::Button1Click(TObject*)
 {
@@ -126,34 +135,9 @@ void TForm1::CheckBox4Click(TObject*)
     Timer3->SetEnabled(on);
 }
 
-// The mix colour is set before the slider moves: a value that stepped past 255 shows its low
-// byte for that instant, and the slider's reaction then sets the clamped colour before any paint.
-void TForm1::Timer1Timer(TObject*)
-{
-    if (RedValue >= HoldAt)
-        return;
-    RedValue += Step;
-    Label4->SetColor(RGB(RedValue, GreenValue, BlueValue));
-    ScrollBar1->SetPosition(RedValue);
-}
-
-void TForm1::Timer2Timer(TObject*)
-{
-    if (GreenValue >= HoldAt)
-        return;
-    GreenValue += Step;
-    Label4->SetColor(RGB(RedValue, GreenValue, BlueValue));
-    ScrollBar2->SetPosition(GreenValue);
-}
-
-void TForm1::Timer3Timer(TObject*)
-{
-    if (BlueValue >= HoldAt)
-        return;
-    BlueValue += Step;
-    Label4->SetColor(RGB(RedValue, GreenValue, BlueValue));
-    ScrollBar3->SetPosition(BlueValue);
-}
+void TForm1::Timer1Timer(TObject*) { Climb(RedValue, *Label4, *ScrollBar1); }
+void TForm1::Timer2Timer(TObject*) { Climb(GreenValue, *Label4, *ScrollBar2); }
+void TForm1::Timer3Timer(TObject*) { Climb(BlueValue, *Label4, *ScrollBar3); }
 
 // Steps all three channels together; nothing in the window enables its timer.
 void TForm1::Timer4Timer(TObject*)
