@@ -68,13 +68,8 @@ ok "installed"
 
 step "start /usr/bin/rgbmodel under Xvfb"
 export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
-# Xvfb picks a free display itself and writes its number once it accepts clients: no race with
-# another display starting at the same moment.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-x_pid=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$work/display")
+. "$top/scripts/lib/display.sh"
+start_xvfb || fail "Xvfb did not start"
 unset QT_QPA_PLATFORM
 /usr/bin/rgbmodel >"$work/app.log" 2>&1 &
 app_pid=$!

@@ -28,17 +28,9 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -s "$out/app.log" ] && tail -n 20 "$out/app.log"; exit 1; }
 
-for n in $(seq 150 200); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { display=:$n; break; }
-done
-Xvfb "$display" -screen 0 1024x768x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
-x_pid=$!
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+. "$(dirname "$0")/lib/display.sh"
+start_xvfb || fail "Xvfb did not start"
+start_openbox || fail "openbox did not start"
 
 unset QT_QPA_PLATFORM
 # glib's slice allocator keeps per-thread caches that are lost when a thread ends; with plain

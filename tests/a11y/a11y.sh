@@ -36,13 +36,8 @@ fail() {
   exit 1
 }
 
-# Xvfb picks a free display itself and writes its number once it accepts clients: no race with
-# another display starting at the same moment.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-x_pid=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$work/display")
+. "$here/../../scripts/lib/display.sh"
+start_xvfb || fail "Xvfb did not start"
 
 launcher=
 for d in /usr/libexec /usr/lib/at-spi2-core /usr/lib/x86_64-linux-gnu/at-spi2-core; do

@@ -12,21 +12,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; cat "$work/openbox.log"; kill -0 $wm_pid && echo wm alive; [ -f "$work/app.log" ] && cat "$work/app.log"; exit 1; }
+fail() { echo "FAIL: $*"; [ -f "$work/app.log" ] && cat "$work/app.log"; exit 1; }
 
-# Xvfb picks a free display itself and tells its number, so parallel runs never share one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-x_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-display=:$(head -n1 "$work/display")
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-# openbox names its theme once it has read its configuration, shortly before it manages windows.
-for _ in $(seq 100); do xprop -root _OB_THEME 2>/dev/null | grep -q UTF8_STRING && break; sleep 0.05; done
-sleep 0.1
+. "$(dirname "$0")/../../scripts/lib/display.sh"
+start_xvfb || fail "Xvfb did not start"
+start_openbox || fail "openbox did not start"
 
 unset QT_QPA_PLATFORM
 "$exe" >"$work/app.log" 2>&1 &

@@ -111,13 +111,8 @@ check "changelog is gzip without a name or time stamp" bash -c \
   "gzip -t '$prefix/share/doc/rgbmodel/changelog.gz' && [ \"\$(od -An -tx1 -j4 -N4 '$prefix/share/doc/rgbmodel/changelog.gz' | tr -d ' ')\" = 00000000 ]"
 
 # ------------------------------------------------------------------ the running program's class
-# Xvfb picks a free display itself and writes its number once it accepts clients: no race with
-# another display starting at the same moment.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-x_pid=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+. "$(dirname "$0")/../../scripts/lib/display.sh"
+start_xvfb || { echo "FAIL: Xvfb did not start"; exit 1; }
 export XDG_RUNTIME_DIR=$work/xdg
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM

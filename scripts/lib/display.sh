@@ -1,0 +1,21 @@
+# Shared by the scripts that show the program on a virtual display. Source it, with $work set to
+# a private folder; it sets x_pid / wm_pid for the caller's clean-up.
+
+# A private Xvfb. Xvfb picks a free display itself and writes its number once it accepts clients,
+# so displays started at the same moment never collide. Exports DISPLAY; fails if none came up.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  x_pid=$!
+  for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+  [ -s "$work/display" ] || return 1
+  export DISPLAY=:$(head -n1 "$work/display")
+}
+
+# openbox on that display, ready to manage windows: it names its theme once it has read its
+# configuration, and a window mapped before then may be left unmanaged and unmapped.
+start_openbox() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 200); do xprop -root _OB_THEME 2>/dev/null | grep -q UTF8_STRING && return 0; sleep 0.05; done
+  return 1
+}
