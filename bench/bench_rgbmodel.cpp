@@ -115,7 +115,7 @@ BENCHMARK_DEFINE_F(Window, RepaintStepRegion)(benchmark::State& state)
 BENCHMARK_REGISTER_F(Window, RepaintStepRegion);
 
 // The first frame of a freshly built window: the widgets, then the whole client area painted
-// once (the stretched pictures are made here).
+// once, child widgets included (the stretched pictures are made here).
 void BM_FirstFrame(benchmark::State& state)
 {
     comp::qt::QtPlatform platform;
@@ -123,9 +123,8 @@ void BM_FirstFrame(benchmark::State& state)
     auto form = bench::BuildMainForm(96);
     for (auto _ : state) {
         comp::qt::FormWindow window(form.get());
-        window.show();
-        window.repaint();
-        benchmark::DoNotOptimize(window.TakePaintedPixels());
+        const QImage frame = window.Render();
+        benchmark::DoNotOptimize(frame.constBits());
     }
     bench::ForgetMainForm();
     form.reset();
