@@ -299,6 +299,7 @@ int main(int argc, char** argv)
             std::free(e);
     }
     std::printf("pid=%d\nwindow=0x%x\nmap_ms=%.2f\nfirst_frame_ms=%.2f\n", pid, window, mapMs, frameMs);
+    std::printf("spawned_at_ms=%.3f\n", std::chrono::duration<double, std::milli>(t0.time_since_epoch()).count());
     std::printf("rss_at_first_frame_kib=%lld\n", ReadKib(pid, "VmRSS:"));
     std::fflush(stdout);
 

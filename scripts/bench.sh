@@ -6,7 +6,7 @@
 #   - one slider step: repainted area, CPU time (Google Benchmark) and instructions (callgrind);
 #   - picture decodes: once each per run, and their cost.
 #
-#   scripts/bench.sh [--smoke] [--runs N] [--idle SECONDS] [--ticks SECONDS]
+#   scripts/bench.sh [--smoke] [--startup-only] [--runs N] [--idle SECONDS] [--ticks SECONDS]
 #
 # Both programs start N times (default 7), alternately, under one Xvfb of our own with no window
 # manager. rgb_firstframe (bench/firstframe.cpp) spawns each one and watches it from outside as
@@ -23,14 +23,15 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${RGB_BENCH_BUILD_DIR:-$top/build-bench}
 
-smoke=0 runs=7 idle=10 ticks=10
+smoke=0 runs=7 idle=10 ticks=10 startup_only=0
 while [ $# -gt 0 ]; do
   case $1 in
     --smoke) smoke=1 runs=1 idle=2 ticks=2 ;;
+    --startup-only) startup_only=1 ;;
     --runs) runs=$2; shift ;;
     --idle) idle=$2; shift ;;
     --ticks) ticks=$2; shift ;;
-    *) echo "usage: $0 [--smoke] [--runs N] [--idle S] [--ticks S]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--smoke] [--startup-only] [--runs N] [--idle S] [--ticks S]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -64,14 +65,8 @@ maximum() { sort -g | tail -n1; }
 field() { sed -n "s/^$1=//p" "$2"; }
 
 # ------------------------------------------------------------------ start-up, memory, wake-ups
-for n in $(seq 150 199); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { display=:$n; break; }
-done
-Xvfb "$display" -screen 0 1024x768x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
-x_pid=$!
-export DISPLAY=$display
-for _ in $(seq 200); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-xdpyinfo >/dev/null 2>&1 || { echo "bench: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+. "$top/scripts/lib/display.sh"
+start_xvfb || { echo "bench: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 unset QT_QPA_PLATFORM
 
 # What each first frame paints where: the window colour, and for the program the black colour
@@ -80,7 +75,7 @@ empty_pixels=(--pixel 10,10,D7E4F2 --pixel 257,197,D7E4F2 --pixel 503,383,D7E4F2
 program_pixels=(--pixel 450,100,D7E4F2 --pixel 100,100,000000 --pixel 361,29,000000
                 --pixel 6,227,A0A0A0 --pixel 504,230,FF0000 --pixel 232,322,F4F7FC)
 
-echo "== start-up: $runs runs of each, idle ${idle}s, ticks ${ticks}s, display $display"
+echo "== start-up: $runs runs of each, idle ${idle}s, ticks ${ticks}s, display $DISPLAY"
 for i in $(seq "$runs"); do
   "$bin/rgb_firstframe" --name "rgbbench empty window" "${empty_pixels[@]}" --idle "$idle" \
     -- "$bin/rgb_empty_window" >"$work/empty.$i" 2>&1 || { cat "$work/empty.$i"; failed_to_run=1; }
@@ -111,6 +106,22 @@ result "start-up / empty window" "$p_ms / $e_ms ms = ${ratio}x" "<= 1.3x" "$(ver
 result "peak RSS - empty window" "$p_kib - $e_kib KiB = ${extra} MiB" "<= 5 MiB" "$(verdict "$(awk -v x="$extra" 'BEGIN { print x <= 5 }')")"
 result "idle wake-ups in ${idle}s (max)" "$p_idle" "0" "$(verdict "$([ "$p_idle" = 0 ] && echo 1 || echo 0)")"
 result "wake-ups per tick (max)" "$per_tick" "<= 3" "$(verdict "$(awk -v x="$per_tick" 'BEGIN { print x <= 3 }')")"
+
+summary() {
+  echo
+  echo "== summary"
+  printf '%-34s %-28s %-22s %s\n' "measure" "figure" "target" "verdict"
+  printf '%s\n' "${results[@]}"
+  if [ "$failed_to_run" = 1 ]; then
+    echo "bench: something failed to run"
+    exit 1
+  fi
+  if [ "$smoke" = 0 ] && [ "$missed" = 1 ]; then
+    exit 1
+  fi
+  exit 0
+}
+[ "$startup_only" = 1 ] && summary
 
 # ------------------------------------------------------------------ Google Benchmarks
 echo "== Google Benchmarks (offscreen)"
@@ -168,16 +179,4 @@ done
 result "form build (CreateMainForm)" "$(gb BM_FormBuild) us" "reported" "-"
 result "first frame in-process" "$(gb BM_FirstFrame) us" "reported" "-"
 
-echo
-echo "== summary"
-printf '%-34s %-28s %-22s %s\n' "measure" "figure" "target" "verdict"
-printf '%s\n' "${results[@]}"
-
-if [ "$failed_to_run" = 1 ]; then
-  echo "bench: something failed to run"
-  exit 1
-fi
-if [ "$smoke" = 0 ] && [ "$missed" = 1 ]; then
-  exit 1
-fi
-exit 0
+summary
