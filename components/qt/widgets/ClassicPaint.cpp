@@ -1,5 +1,7 @@
 #include "components/qt/widgets/ClassicPaint.h"
 
+#include <QVarLengthArray>
+
 #include <QImage>
 #include <QPainter>
 
@@ -48,23 +50,44 @@ void Checker(QPainter& p, const QRect& r, const QColor& even, const QColor& odd)
 {
     if (r.width() <= 0 || r.height() <= 0)
         return;
-    QImage image(r.size(), QImage::Format_RGB32);
+    // Pixel (x, y) takes `even` when x + y is even. The pattern is made once, large enough, and
+    // each paint copies the part it needs; the source is addressed in the rectangle's own
+    // coordinates, so the phase is right wherever the rectangle starts.
+    static QImage pattern;
+    static QRgb lastEven = 0, lastOdd = 0;
     const QRgb e = even.rgb(), o = odd.rgb();
-    for (int y = 0; y < r.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < r.width(); ++x)
-            row[x] = ((r.left() + x + r.top() + y) & 1) == 0 ? e : o;
+    const int needW = r.right() + 1, needH = r.bottom() + 1;
+    if (r.left() < 0 || r.top() < 0) {
+        QImage image(r.size(), QImage::Format_RGB32);
+        for (int y = 0; y < r.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < r.width(); ++x)
+                row[x] = ((r.left() + x + r.top() + y) & 1) == 0 ? e : o;
+        }
+        p.drawImage(r.topLeft(), image);
+        return;
     }
-    p.drawImage(r.topLeft(), image);
+    if (pattern.width() < needW || pattern.height() < needH || e != lastEven || o != lastOdd) {
+        pattern = QImage(std::max(needW, pattern.width()), std::max(needH, pattern.height()), QImage::Format_RGB32);
+        for (int y = 0; y < pattern.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(pattern.scanLine(y));
+            for (int x = 0; x < pattern.width(); ++x)
+                row[x] = ((x + y) & 1) == 0 ? e : o;
+        }
+        lastEven = e;
+        lastOdd = o;
+    }
+    p.drawImage(r.topLeft(), pattern, r);
 }
 
 void FocusDots(QPainter& p, const QRect& r, const QColor& colour)
 {
     if (r.width() <= 0 || r.height() <= 0)
         return;
+    QVarLengthArray<QPoint, 256> dots;
     const auto dot = [&](int x, int y) {
         if (((x - r.left()) + (y - r.top())) % 2 == 0)
-            p.fillRect(QRect(x, y, 1, 1), colour);
+            dots.append(QPoint(x, y));
     };
     for (int x = r.left(); x <= r.right(); ++x) {
         dot(x, r.top());
@@ -74,6 +97,12 @@ void FocusDots(QPainter& p, const QRect& r, const QColor& colour)
         dot(r.left(), y);
         dot(r.right(), y);
     }
+    // One call for the whole outline, each dot one pixel in a cosmetic pen.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(colour, 0));
+    p.drawPoints(dots.constData(), static_cast<int>(dots.size()));
+    p.restore();
 }
 
 int ScrollArrowDepth(const QSize& button)
