@@ -358,3 +358,50 @@ TEST(ClassicFontFace, LibraryHoldsNoPathToTheInstalledFace)
 }
 
 } // namespace
+// The strikes are read from the face's own tables; FreeType reads the same face through
+// QRawFont. Every character of Latin and Cyrillic the face maps must come out of drawText with
+// FreeType's pixels, and out of textSize with FreeType's advance, in each strike.
+class ClassicFontAgainstFreeType : public testing::TestWithParam<int> {};
+
+TEST_P(ClassicFontAgainstFreeType, MappedCharactersHaveFreeTypesPixelsAndAdvance)
+{
+    const ClassicFont& font = ClassicFont::get(GetParam(), false);
+    const QRawFont raw(ClassicFont::faceData(), font.strike().pixelSize);
+    ASSERT_TRUE(raw.isValid());
+    int compared = 0;
+    for (char16_t c = 0x21; c < 0x500; ++c) {
+        const QString text(QChar{c});
+        const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+        if (glyphs.isEmpty() || glyphs.first() == 0)
+            continue;
+        const quint32 glyph = glyphs.first();
+        const int advance = qRound(raw.advancesForGlyphIndexes(QList<quint32>{glyph}).first().x());
+        const QSize canvas(advance + 16, font.lineHeight() + 8);
+
+        QImage expected(canvas, QImage::Format_ARGB32);
+        expected.fill(kBackground);
+        const QImage alpha = raw.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing).convertToFormat(QImage::Format_Alpha8);
+        const QRectF box = raw.boundingRect(glyph);
+        const QPoint origin = kAt + QPoint(qRound(box.x()), font.ascent() + qRound(box.y()));
+        for (int y = 0; y < alpha.height(); ++y)
+            for (int x = 0; x < alpha.width(); ++x)
+                if (alpha.constScanLine(y)[x] >= 128)
+                    expected.setPixel(origin + QPoint(x, y), kInk);
+
+        QImage drawn(canvas, QImage::Format_ARGB32);
+        drawn.fill(kBackground);
+        QPainter p(&drawn);
+        font.drawText(p, kAt, text, QColor(kInk));
+        p.end();
+
+        EXPECT_EQ(drawn, expected) << "U+" << std::hex << int(c);
+        if (advance > 0) {
+            EXPECT_EQ(font.textSize(text).width(), advance) << "U+" << std::hex << int(c);
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strikes, ClassicFontAgainstFreeType, testing::Values(-11, -13, -16),
+                         [](const auto& row) { return "height_minus_" + std::to_string(-row.param); });

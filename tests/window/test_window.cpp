@@ -4,6 +4,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include "components/ExtCtrls.h"
 #include "components/qt/FormWindow.h"
 #include "components/qt/QtPlatform.h"
 #include "ui/Program.h"
@@ -284,5 +285,39 @@ TEST_F(Window, OneStepRepaintsOnlyWhatChanged)
     EXPECT_LE(step, 137 * 105 + 46 * 20 + 11 * 20 + 33 * 33 + 50);
     EXPECT_LT(step * 5, whole);
 }
+
+// The pictures look as Qt's nearest-neighbour scaling of the decoded pictures, at any density.
+class StretchedPicture : public testing::TestWithParam<int> {};
+
+TEST_P(StretchedPicture, IsQtsFastScalingOfTheDecodedPicture)
+{
+    qt::QtPlatform platform;
+    SetPlatform(&platform);
+    RedValue = GreenValue = BlueValue = 0;
+    auto form = ui::CreateMainForm(ui::EmbeddedFormText(), ui::EmbeddedResources(), GetParam());
+    Application().SetMainForm(form.get());
+    // Nothing over the pictures.
+    for (TControl* c : form->Controls())
+        if (!dynamic_cast<TImage*>(c))
+            c->SetVisible(false);
+    {
+        qt::FormWindow window(form.get());
+        const QImage shot = window.Render();
+        for (TImage* image : {form->Image1, form->Image2}) {
+            const DecodedImage& d = image->Picture()->Graphic()->Image();
+            const QImage expected = QImage(d.rgb.data(), d.width, d.height, d.width * 3, QImage::Format_RGB888)
+                                        .scaled(image->Width(), image->Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                        .convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(shot.copy(image->Left(), image->Top(), image->Width(), image->Height()), expected)
+                << image->Name() << " at " << GetParam() << " ppi";
+        }
+    }
+    Application().SetMainForm(nullptr);
+    form.reset();
+    SetPlatform(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, StretchedPicture, testing::Values(96, 120, 144, 192),
+                         [](const auto& row) { return std::to_string(row.param) + "ppi"; });
 
 } // namespace
