@@ -303,11 +303,11 @@ TEST(ClassicFontDrawLayout, NextLineStartsOneLineHeightBelow)
 // top-left is where drawText puts it.
 TEST(ClassicFontDrawLayout, CapitalsFillTheCellBelowInternalLeading)
 {
-    for (const FontSpec spec : {kWindow, FontSpec{-13, false}, kDigit}) {
-        const ClassicFont& font = ClassicFont::get(spec);
+    for (const FontSpec key : {kWindow, FontSpec{-13, false}, kDigit}) {
+        const ClassicFont& font = ClassicFont::get(key);
         const QRect ink = inkBounds(render(font, "M"));
-        EXPECT_EQ(ink.top(), kAt.y() + font.strike().internalLeading) << spec.height;
-        EXPECT_EQ(ink.bottom(), kAt.y() + font.ascent() - 1) << spec.height;
+        EXPECT_EQ(ink.top(), kAt.y() + font.strike().internalLeading) << key.height;
+        EXPECT_EQ(ink.bottom(), kAt.y() + font.ascent() - 1) << key.height;
     }
 }
 

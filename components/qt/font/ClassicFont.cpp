@@ -348,8 +348,8 @@ struct ClassicFont::Line {
     int width = 0;
 };
 
-ClassicFont::ClassicFont(FontSpec spec, std::shared_ptr<detail::Strike> strike)
-    : spec_(spec), strike_(std::move(strike))
+ClassicFont::ClassicFont(FontSpec key, std::shared_ptr<detail::Strike> strike)
+    : key_(key), strike_(std::move(strike))
 {
 }
 
@@ -358,11 +358,11 @@ ClassicFont::~ClassicFont() = default;
 const ClassicFont& ClassicFont::get(int height, bool bold)
 {
     Cache& c = cache();
-    const FontSpec spec{height, bold};
-    auto it = c.fonts.find(spec);
+    const FontSpec key{height, bold};
+    auto it = c.fonts.find(key);
     if (it == c.fonts.end()) {
         auto strike = c.strikes[chooseStrike(c.strikes, height)];
-        it = c.fonts.emplace(spec, std::unique_ptr<ClassicFont>(new ClassicFont(spec, strike))).first;
+        it = c.fonts.emplace(key, std::unique_ptr<ClassicFont>(new ClassicFont(key, strike))).first;
     }
     return *it->second;
 }
@@ -405,7 +405,7 @@ QList<ClassicFont::Line> ClassicFont::layout(const QString& text) const
 {
     // Simulated bold: every glyph one pixel wider, and the line one more for the overhang of
     // the last glyph's second copy.
-    const int extra = spec_.bold ? 1 : 0;
+    const int extra = key_.bold ? 1 : 0;
     const int tab = 8 * (strike_->spaceAdvance + extra);
     const detail::Face& face = detail::face();
 
@@ -459,7 +459,7 @@ QSize ClassicFont::textSize(const QString& text) const
     for (const Line& line : lines)
         width = std::max(width, line.width);
     if (width == 0) {
-        const int extra = spec_.bold ? 1 : 0;
+        const int extra = key_.bold ? 1 : 0;
         width = strike_->spaceAdvance + extra + extra;
     }
     return {width, static_cast<int>(lines.size()) * lineHeight()};
@@ -469,7 +469,7 @@ void ClassicFont::drawText(QPainter& p, QPoint topLeft, const QString& text,
                            const QColor& colour) const
 {
     const QList<Line> lines = layout(text);
-    const int copies = spec_.bold ? 2 : 1;
+    const int copies = key_.bold ? 2 : 1;
 
     QRect ink;
     for (qsizetype i = 0; i < lines.size(); ++i) {

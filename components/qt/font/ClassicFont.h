@@ -48,7 +48,7 @@ class ClassicFont {
 public:
     // The font for a request, made once and cached.
     static const ClassicFont& get(int height, bool bold);
-    static const ClassicFont& get(FontSpec spec) { return get(spec.height, spec.bold); }
+    static const ClassicFont& get(FontSpec key) { return get(key.height, key.bold); }
 
     // The face's strikes, smallest first.
     static QList<StrikeMetrics> strikes();
@@ -61,7 +61,7 @@ public:
     ClassicFont& operator=(const ClassicFont&) = delete;
     ~ClassicFont();
 
-    FontSpec spec() const { return spec_; }
+    FontSpec key() const { return key_; }
     const StrikeMetrics& strike() const;
 
     // Width: the widest line, each glyph's advance + 1 when bold and + 1 overhang per line;
@@ -77,12 +77,12 @@ public:
     void drawText(QPainter& p, QPoint topLeft, const QString& text, const QColor& colour) const;
 
 private:
-    ClassicFont(FontSpec spec, std::shared_ptr<detail::Strike> strike);
+    ClassicFont(FontSpec key, std::shared_ptr<detail::Strike> strike);
 
     struct Line;
     QList<Line> layout(const QString& text) const;
 
-    FontSpec spec_;
+    FontSpec key_;
     std::shared_ptr<detail::Strike> strike_;
 };
 
