@@ -3,16 +3,17 @@
 # test suite's; with --ci also those of CI's fuzzing, sanitizer, valgrind and package stages.
 set -euo pipefail
 
-# What building and running the program needs.
+# What configuring, building and running the program needs (the build describes the tests and
+# benchmarks too, so their libraries belong here).
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   libjpeg62-turbo-dev fonts-wine
+  libgtest-dev libbenchmark-dev
 )
-# What the test suite needs on top: GoogleTest and Benchmark, a virtual display with a window
+# What running the test suite needs on top: a virtual display with a window
 # manager and input tools, the screen-reader bus, the desktop-file and AppStream validators.
 test_packages=(
-  libgtest-dev libbenchmark-dev
   xvfb xauth openbox x11-utils xdotool imagemagick
   at-spi2-core python3 python3-pyatspi dbus-daemon
   desktop-file-utils appstream man-db
