@@ -39,7 +39,8 @@ void OnTerminationSignal(int)
 // SIGTERM and SIGINT end the program as closing the window would: the loop ends, exit code 0.
 void QuitOnTerminationSignals(QObject* parent)
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+    // Made once per process: a second application object (tests run several) reuses it.
+    if (signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return;
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, parent);
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
