@@ -144,6 +144,26 @@ void FormHost::InvalidateAll()
     Mark({0, 0, frame_.Width(), frame_.Height()});
 }
 
+void FormHost::PaintInto(render::Pixel* pixels)
+{
+    frame_.Wrap(pixels, form_.ClientWidth(), form_.ClientHeight());
+    // Whatever the image held is not the form's picture: all of it is painted, without telling
+    // the host of marks it asked for by handing the image over.
+    dirty_.assign(1, {0, 0, frame_.Width(), frame_.Height()});
+}
+
+void FormHost::Detach(bool copy)
+{
+    if (!frame_.Wrapped())
+        return;
+    if (copy) {
+        frame_.Own();
+        return;
+    }
+    frame_.Resize(form_.ClientWidth(), form_.ClientHeight());
+    dirty_.assign(1, {0, 0, frame_.Width(), frame_.Height()});
+}
+
 std::vector<comp::TRect> FormHost::Paint()
 {
     std::vector<comp::TRect> painted = std::move(dirty_);
