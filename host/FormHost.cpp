@@ -91,14 +91,15 @@ private:
 };
 
 FormHost::FormHost(comp::TForm& form)
-    : form_(form), frame_(form.ClientWidth(), form.ClientHeight()), painter_(form),
-      formLink_(std::make_unique<FormLink>(*this))
+    : form_(form), painter_(form), formLink_(std::make_unique<FormLink>(*this))
 {
     for (comp::TControl* c : form.Controls())
         links_.push_back(std::make_unique<ControlLink>(*this, *c));
     form.AttachBackend(formLink_.get());
     ShowActivation();
-    InvalidateAll();
+    // The frame is made at the first paint: a host that hands over an image of its own
+    // (PaintInto) never needs one.
+    dirty_.assign(1, {0, 0, form.ClientWidth(), form.ClientHeight()});
 }
 
 FormHost::~FormHost()
@@ -109,7 +110,7 @@ FormHost::~FormHost()
 
 void FormHost::Mark(const comp::TRect& rect)
 {
-    comp::TRect r = Meet(rect, {0, 0, frame_.Width(), frame_.Height()});
+    comp::TRect r = Meet(rect, {0, 0, form_.ClientWidth(), form_.ClientHeight()});
     if (IsEmpty(r))
         return;
     if (OnMark)
@@ -137,12 +138,7 @@ void FormHost::Mark(const comp::TRect& rect)
         OnDirty();
 }
 
-void FormHost::InvalidateAll()
-{
-    if (frame_.Width() != form_.ClientWidth() || frame_.Height() != form_.ClientHeight())
-        frame_.Resize(form_.ClientWidth(), form_.ClientHeight());
-    Mark({0, 0, frame_.Width(), frame_.Height()});
-}
+void FormHost::InvalidateAll() { Mark({0, 0, form_.ClientWidth(), form_.ClientHeight()}); }
 
 void FormHost::PaintInto(render::Pixel* pixels)
 {
@@ -166,6 +162,10 @@ void FormHost::Detach(bool copy)
 
 std::vector<comp::TRect> FormHost::Paint()
 {
+    if (!frame_.Wrapped() && (frame_.Width() != form_.ClientWidth() || frame_.Height() != form_.ClientHeight())) {
+        frame_.Resize(form_.ClientWidth(), form_.ClientHeight());
+        dirty_.assign(1, {0, 0, frame_.Width(), frame_.Height()});
+    }
     std::vector<comp::TRect> painted = std::move(dirty_);
     dirty_.clear();
     for (const comp::TRect& r : painted)

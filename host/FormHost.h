@@ -26,7 +26,8 @@ public:
 
     comp::TForm& Form() { return form_; }
     const comp::TForm& Form() const { return form_; }
-    const render::Framebuffer& Frame() const { return frame_; } // the client area's size
+    // The client area's pixels as last painted (made at the first Paint(), the client area's size).
+    const render::Framebuffer& Frame() const { return frame_; }
     render::FormPainter& Painter() { return painter_; }
 
     bool Dirty() const { return !dirty_.empty(); }
