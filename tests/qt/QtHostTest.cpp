@@ -348,4 +348,25 @@ INSTANTIATE_TEST_SUITE_P(
                     BoxKeys{"a_letter_does_nothing", {{QEvent::KeyPress, Qt::Key_A}}, false}),
     RowName{});
 
+TEST(BoxAccessible, IsAnAlertThatReadsItsTextAndPressesOk)
+{
+    qt::BoxWindow box("Rgbmodel", "Not enough timers available.");
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(alert->text(QAccessible::Name), "Rgbmodel");
+    ASSERT_EQ(alert->childCount(), 2);
+    EXPECT_EQ(alert->child(0)->role(), QAccessible::StaticText);
+    EXPECT_EQ(alert->child(0)->text(QAccessible::Name), "Not enough timers available.");
+    QAccessibleInterface* ok = alert->child(1);
+    EXPECT_EQ(ok->role(), QAccessible::Button);
+    EXPECT_EQ(ok->text(QAccessible::Name), "OK");
+    EXPECT_TRUE(ok->state().defaultButton);
+    EXPECT_EQ(alert->indexOfChild(ok), 1);
+    ok->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(box.isVisible());
+}
+
 } // namespace
