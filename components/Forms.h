@@ -138,7 +138,7 @@ private:
     std::map<std::string, Field> fields_;
 };
 
-// What shows the form itself: the top-level window.
+// What shows the form itself (the host core, for the host's top-level window).
 class FormBackend {
 public:
     virtual ~FormBackend() = default;

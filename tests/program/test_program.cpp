@@ -122,6 +122,33 @@ INSTANTIATE_TEST_SUITE_P(
                     "EJPEG", "Image1"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+TEST(Program, StartupErrorBoxIsAModalWindowOfItsOwnAndEndsTheProgramWithOne)
+{
+    QString title;
+    std::string text;
+    bool modal = false, dismissed = false;
+    ui::ProgramHooks hooks;
+    hooks.formText = [&] {
+        // Read the real box while it is open (its own loop runs the timer), then press Return.
+        QTimer::singleShot(0, [&] {
+            auto* box = dynamic_cast<qt::BoxWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->View().Text();
+            modal = box->windowModality() == Qt::ApplicationModal;
+            QTest::keyClick(box, Qt::Key_Return);
+            dismissed = !box->isVisible();
+        });
+        return std::string("object Form1: TForm1\n  Colour = clSunset\nend\n");
+    };
+    EXPECT_EQ(RunProgramWith(hooks), 1);
+    EXPECT_EQ(title, QStringLiteral("Application Error"));
+    EXPECT_EQ(text.rfind("Exception EReadError in module test_program.\n", 0), 0u) << text;
+    EXPECT_NE(text.find("property Colour"), std::string::npos) << text;
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(dismissed);
+}
+
 TEST(Program, StartsWithTheRedSliderFocusedAndTabWalksTheWindow)
 {
     std::vector<std::string> order;
