@@ -162,4 +162,9 @@ void QtPlatform::ShowException(const std::string& title, const std::string& text
     }
 }
 
+std::string QtPlatform::LowerCase(const std::string& utf8) const
+{
+    return QString::fromStdString(utf8).toLower().toStdString();
+}
+
 } // namespace comp::qt

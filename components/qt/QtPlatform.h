@@ -49,6 +49,8 @@ public:
     void FormDestroying(TForm& form) override;
     // Shows the main window, activates it and runs Qt's event loop until it is closed.
     void Run(TForm& mainForm) override;
+    // Qt's full Unicode case mapping (QString::toLower).
+    std::string LowerCase(const std::string& utf8) const override;
 
     FormWindow* WindowOf(const TForm& form) const;
     // Test seam: called once the main window is shown, before the loop runs.
