@@ -243,6 +243,64 @@ TEST_P(TerminationSignal, EndsTheProgramCleanlyWithZero)
     EXPECT_EQ(RunProgramWith(hooks), 0);
 }
 
+// The real start-up error box (a broken picture), then the signal from inside the box's own loop.
+// Should the signal be lost, a fail-safe presses OK after 5 s so that the test fails, not hangs.
+TEST_P(TerminationSignal, EndsTheStartupErrorBoxAtOnceWithOne)
+{
+    bool boxOpenAtSignal = false, failSafeFired = false;
+    ui::ProgramHooks hooks;
+    hooks.started = [] { ADD_FAILURE() << "the loop must not run"; };
+    hooks.resources = [&, sig = GetParam().signal](const std::string& name) {
+        if (name != "monitor.jpg")
+            return ui::EmbeddedResources()(name);
+        QTimer::singleShot(0, [&, sig] {
+            boxOpenAtSignal = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+            std::raise(sig);
+        });
+        QTimer::singleShot(5000, [&] {
+            failSafeFired = true;
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->button(QMessageBox::Ok)->click();
+        });
+        return std::vector<std::uint8_t>{'G', 'I', 'F'};
+    };
+    EXPECT_EQ(RunProgramWith(hooks), 1);
+    EXPECT_TRUE(boxOpenAtSignal) << "the signal came while the box was up";
+    EXPECT_FALSE(failSafeFired) << "the box stayed open after the signal";
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+// The exception box inside the main loop: the signal ends the box, the handler and the loop.
+TEST_P(TerminationSignal, EndsTheExceptionBoxAndTheLoopWithZero)
+{
+    bool boxOpenAtSignal = false, failSafeFired = false, loopWentOn = false;
+    ui::ProgramHooks hooks;
+    hooks.started = [&, sig = GetParam().signal] {
+        Form1->ScrollBar1->OnChange = [](TObject*) { throw comp::EOutOfResources("Not enough timers available"); };
+        QTimer::singleShot(0, [&, sig] {
+            QTimer::singleShot(0, [&, sig] {
+                boxOpenAtSignal = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+                std::raise(sig);
+            });
+            QTimer::singleShot(5000, [&] {
+                failSafeFired = true;
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    box->button(QMessageBox::Ok)->click();
+                if (auto* w = MainWindow())
+                    w->close();
+            });
+            QApplication::setActiveWindow(MainWindow());
+            QTest::keyClick(WidgetOf(Form1->ScrollBar1), Qt::Key_End);
+            // Anything queued after the handler must not run: the loop was told to end.
+            QTimer::singleShot(0, [&] { loopWentOn = true; });
+        });
+    };
+    EXPECT_EQ(RunProgramWith(hooks), 0);
+    EXPECT_TRUE(boxOpenAtSignal) << "the signal came while the box was up";
+    EXPECT_FALSE(failSafeFired) << "the box stayed open after the signal";
+    EXPECT_FALSE(loopWentOn);
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal,
                          testing::Values(SignalCase{"sigterm", SIGTERM}, SignalCase{"sigint", SIGINT}),
                          [](const auto& row) { return std::string(row.param.name); });
