@@ -12,9 +12,9 @@ packages=(
   libgtest-dev libbenchmark-dev
 )
 # What running the test suite needs on top: a virtual display with a window
-# manager and input tools, the screen-reader bus, the desktop-file and AppStream validators.
+# manager, input tools and X resources, the screen-reader bus, the desktop-file and AppStream validators.
 test_packages=(
-  xvfb xauth openbox x11-utils xdotool imagemagick
+  xvfb xauth openbox x11-utils x11-xserver-utils xdotool imagemagick
   at-spi2-core python3 python3-pyatspi dbus-daemon
   desktop-file-utils appstream man-db
 )
