@@ -39,10 +39,17 @@ void QtTimerService::Stop(TimerId id)
     ticks_.erase(it);
 }
 
+void QtTimerService::Halt()
+{
+    halted_ = true;
+    for (const auto& [id, tick] : ticks_)
+        killTimer(id);
+}
+
 void QtTimerService::timerEvent(QTimerEvent* event)
 {
     auto it = ticks_.find(event->timerId());
-    if (it == ticks_.end())
+    if (it == ticks_.end() || halted_)
         return;
     // The handler may stop this very timer: call a copy.
     auto tick = it->second;
@@ -129,6 +136,9 @@ void QtPlatform::Run(TForm& mainForm)
     FormWindow* window = WindowOf(mainForm);
     if (!window)
         return;
+    // Closing the main window ends the program: from the close on, while the loop winds down,
+    // no timer ticks.
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &timers_, [this] { timers_.Halt(); });
     window->show();
     window->activateWindow();
     if (onShown)

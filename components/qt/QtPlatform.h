@@ -25,6 +25,8 @@ public:
     std::size_t ActiveCount() const { return ticks_.size(); }
     // Test seam: the next n starts are refused as the system would when out of timers.
     void RefuseNextStarts(unsigned n) { refuseNext_ = n; }
+    // The program is ending: no timer ticks any more, started before or after.
+    void Halt();
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -32,6 +34,7 @@ protected:
 private:
     std::map<int, std::function<void()>> ticks_;
     unsigned refuseNext_ = 0;
+    bool halted_ = false;
 };
 
 class FormWindow;

@@ -220,13 +220,30 @@ TEST(Program, RefusedTimerIsReportedAndTheSwitchRetries)
 
 TEST(Program, TimerTicksOnTheEventLoopAndStopsWithTheWindow)
 {
-    const int rc = RunWith([] {
-        Form1->Timer3->SetInterval(20); // a short period, so the test waits little
-        Form1->CheckBox3->Toggle();
-        QTRY_VERIFY_WITH_TIMEOUT(BlueValue >= 20, 2000);
-        EXPECT_EQ(Form1->ScrollBar3->Position(), BlueValue);
-    });
-    EXPECT_EQ(rc, 0);
+    int ticksAfterClose = 0, ticksBeforeClose = 0;
+    bool closed = false;
+    ui::ProgramHooks hooks;
+    hooks.started = [&] {
+        QTimer::singleShot(0, [&] {
+            Form1->Timer3->SetInterval(20); // a short period, so the test waits little
+            auto inner = Form1->Timer3->OnTimer();
+            Form1->Timer3->SetOnTimer([&, inner](TObject* s) {
+                ++(closed ? ticksAfterClose : ticksBeforeClose);
+                inner(s);
+            });
+            Form1->CheckBox3->Toggle();
+            QTRY_VERIFY_WITH_TIMEOUT(BlueValue >= 20, 2000);
+            EXPECT_EQ(Form1->ScrollBar3->Position(), BlueValue);
+            closed = true;
+            MainWindow()->close();
+            // The loop goes on a while after the close, for five periods of the timer: a timer
+            // left running would tick in it.
+            QTest::qWait(100);
+        });
+    };
+    EXPECT_EQ(RunProgramWith(hooks), 0);
+    EXPECT_GE(ticksBeforeClose, 2);
+    EXPECT_EQ(ticksAfterClose, 0) << "a tick came after the window was closed";
 }
 
 struct SignalCase {
