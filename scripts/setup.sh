@@ -18,9 +18,10 @@ test_packages=(
   at-spi2-core python3 python3-pyatspi dbus-daemon
   desktop-file-utils appstream man-db
 )
-# What CI's further stages need: fuzzing and sanitizers with clang, valgrind, the package checks.
+# What CI's further stages need: fuzzing and sanitizers with clang, valgrind, the package checks,
+# the licence check.
 ci_packages=(
-  clang libclang-rt-14-dev valgrind libc6-dbg dpkg-dev lintian
+  clang libclang-rt-14-dev valgrind libc6-dbg dpkg-dev lintian reuse
 )
 for arg in "$@"; do
   case "$arg" in
