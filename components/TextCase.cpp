@@ -11,7 +11,7 @@
 #include <locale.h>
 #endif
 
-#include "components/Forms.h"
+#include "components/Platform.h"
 
 namespace comp {
 
