@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package and checks it the way a user would get it: lintian; its contents
 # unpacked with dpkg-deb -x into a folder of its own (the menu entry and AppStream data through
 # their validators, the dependencies resolved by apt-get in a dry run, the unpacked program

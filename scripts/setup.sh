@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that are missing, and only those: the build's; with --tests also the
 # test suite's; with --ci also those of CI's fuzzing, sanitizer, valgrind and package stages.
 set -euo pipefail

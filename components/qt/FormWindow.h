@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The top-level window that shows a TForm. Graphic controls (labels, shapes, pictures) have no
 // widget: the window paints them itself, in creation order, each clipped to its rectangle, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Qt backend of the component layer: timers on the Qt event loop, text measured with the
 // window's bitmap face, and the exception box. Installed once, at start-up.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the scripts that show the program on a virtual display. Source it, with $work set to
 # a private folder; it sets x_pid / wm_pid for the caller's clean-up.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The running program's accessibility tree as a screen reader reads it through AT-SPI: the
 window and its eight controls with their roles and names, the sliders' values, the check marks,
 the focus, and the events that tell a reader of each change. Run by a11y.sh, which starts the

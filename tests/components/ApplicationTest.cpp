@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: its title from the program file's name, and errors escaping handlers,
 // which Dispatch hands to it to show with the title and a full stop, cancelling any mouse
 // capture, before the program goes on.

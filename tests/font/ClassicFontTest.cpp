@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The classic bitmap text: metrics the window's layout is built on, strike choice, crisp
 // drawing with simulated bold, and the face coming from the copy compiled into the program.
 #include "components/qt/font/ClassicFont.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window on Qt's event loop (offscreen) under a flood of input while all three channel
 // timers tick every few milliseconds: every event is applied, its memory stays flat, and a busy
 // stretch of the GUI thread is followed by one waiting tick per timer, not by a burst of the

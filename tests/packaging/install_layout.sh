@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` lays out, checked as the desktop would read it: exactly the expected
 # files; a menu entry and AppStream data the validators accept and that point at each other, at
 # the icons and at the program; icons of the right sizes made from the roses; manual pages man

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program from start to end: start-up errors, the first focus, Tab through the real window,
 // the exception box with the loop going on, the window's close and the termination signals.
 #include <QApplication>

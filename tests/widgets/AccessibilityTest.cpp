@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the widgets tell assistive technology: roles and spoken names, the slider's value, the
 // check mark, the events on each change, and the actions a screen reader may run, which must go
 // through the component like any other input.

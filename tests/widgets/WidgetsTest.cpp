@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widgets of the windowed controls: the classic pixels they paint from the component's
 // state, and the input they hand back (through the form, on the virtual clock).
 #include "components/qt/widgets/Widgets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text in the classic bitmap face "MS Sans Serif", measured and drawn the way the window's
 // layout expects: one of the face's pixel strikes, bold simulated by drawing every glyph twice,
 // no antialiasing. Qt's own font stack cannot do this: fontconfig hides bitmap faces,

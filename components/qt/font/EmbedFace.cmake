@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DINPUT=<font file> -DOUTPUT=<.cpp> -P EmbedFace.cmake
 # Writes the font's bytes as the array ClassicFont.cpp loads the face from.
 file(READ ${INPUT} _hex HEX)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology (a screen reader through AT-SPI) learns about the classic widgets:
 // a role and a spoken name for each, the slider's value, the check mark, and actions that go
 // through the component as the mouse and keyboard do.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixel-exact pieces of the classic unthemed controls: edges, bevels, the track dither, the
 // dotted focus rectangle and the small glyphs. Everything is filled rectangles or images, so
 // no antialiasing, style or platform theme can touch a pixel.

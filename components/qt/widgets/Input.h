@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's input in the terms of the component layer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widgets that show the form's windowed controls, in the classic unthemed look. Each one
 // is only a view and an input forwarder: the component owns every bit of state and behaviour,
 // the widget paints what the component says and hands mouse and keyboard input back to it.
