@@ -385,24 +385,6 @@ void Canvas::Draw(const CircleMap& map, int x, int y, Pixel brush, Pixel pen)
     }
 }
 
-void Canvas::Mask(const std::uint8_t* mask, int width, int height, int stride, int x, int y, Pixel colour, int copies)
-{
-    const comp::TRect v = Visible({x, y, x + width + copies - 1, y + height});
-    if (IsEmpty(v))
-        return;
-    const int left = x + ox_, top = y + oy_;
-    for (int row = v.top; row < v.bottom; ++row) {
-        const std::uint8_t* src = mask + static_cast<std::size_t>(row - top) * static_cast<std::size_t>(stride);
-        Pixel* dst = fb_.Row(row);
-        for (int copy = 0; copy < copies; ++copy) {
-            const int from = std::max(0, v.left - left - copy), to = std::min(width, v.right - left - copy);
-            for (int i = from; i < to; ++i)
-                if (src[i])
-                    dst[left + copy + i] = colour;
-        }
-    }
-}
-
 void Canvas::Runs(const Run* runs, std::size_t count, int x, int y, Pixel colour, int extra)
 {
     const int left = x + ox_, top = y + oy_;

@@ -107,10 +107,8 @@ public:
     void Draw(const Image& image, int x, int y);
     // Paints a circle map with its map pixel 0,0 at x, y: marks 1 in `brush`, 2 in `pen`.
     void Draw(const CircleMap& map, int x, int y, Pixel brush, Pixel pen);
-    // Sets the pixels of a 0/1 mask (one byte a pixel, `stride` bytes a row), drawn `copies`
-    // times one column apart (the simulated bold).
-    void Mask(const std::uint8_t* mask, int width, int height, int stride, int x, int y, Pixel colour, int copies = 1);
-    // Horizontal runs of one colour relative to x, y, each drawn `extra` pixels longer.
+    // Horizontal runs of one colour relative to x, y, each drawn `extra` pixels longer (a bold
+    // glyph's second copy one column right makes each of its runs one pixel longer).
     struct Run {
         std::int16_t y, x, length;
     };
