@@ -26,7 +26,7 @@ double TakeOverScaling()
     // With its scaling off Qt reports the desktop's real logical density (Xft.dpi) instead of
     // 96, and window coordinates are the screen's own pixels. The factors are Qt's scaling
     // too and would apply even with it off. Per-screen factors are not folded into the density:
-    // a desktop that sets them also sets Xft.dpi, which already carries the same scale.
+    // the desktop that sets them (Plasma) sets Xft.dpi to the same scale, which would count twice.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");

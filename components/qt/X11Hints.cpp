@@ -101,9 +101,7 @@ void SetExactTitle(QWidget* window, const QString& title)
     if (netName != XCB_ATOM_NONE && utf8 != XCB_ATOM_NONE)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, netName, utf8, 8,
                             static_cast<std::uint32_t>(name.size()), name.constData());
-    const xcb_atom_t nameType = utf8 != XCB_ATOM_NONE ? utf8 : xcb_atom_t(XCB_ATOM_STRING);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, XCB_ATOM_WM_NAME, nameType, 8,
-                        static_cast<std::uint32_t>(name.size()), name.constData());
+    SetLegacyText(x11->display(), c, win, XCB_ATOM_WM_NAME, name);
     xcb_flush(c);
 }
 

@@ -6,7 +6,8 @@
 # - a dense screen, its density set the way desktops set it (Xft.dpi in the X resources, or
 #   QT_SCALE_FACTOR): the window is scaled by the layout's own rule, not stretched by Qt, and
 #   keeps its place on the screen;
-# - a program file named outside Latin-1: the taskbar name in COMPOUND_TEXT, readable.
+# - a program file named outside Latin-1: the taskbar name in COMPOUND_TEXT, readable, as the
+#   caption is.
 set -uo pipefail
 exe=$1
 work=$(mktemp -d)
@@ -104,13 +105,16 @@ qt_scale_factor_1_5 96 1.5 633x485 8,280
 ROWS
 echo "Xft.dpi: 96" | xrdb -merge
 
-# --- the taskbar name: STRING for Latin-1, COMPOUND_TEXT beyond it, both read back as written
+# --- the taskbar name: STRING for Latin-1, COMPOUND_TEXT beyond it, both read back as written;
+# the Cyrillic caption in COMPOUND_TEXT
 while read -r program type; do
   if ! show "$work/$program"; then fail "$program: no window"; close; continue; fi
   got=$(LC_ALL=C.UTF-8 xprop -id "$win" WM_ICON_NAME)
   if [ "$got" != "WM_ICON_NAME($type) = \"$program\"" ]; then fail "$program: $got"
   elif [ "$(LC_ALL=C.UTF-8 xprop -id "$win" _NET_WM_ICON_NAME)" != "_NET_WM_ICON_NAME(UTF8_STRING) = \"$program\"" ]; then
     fail "$program: $(xprop -id "$win" _NET_WM_ICON_NAME)"
+  elif [ "$(LC_ALL=C.UTF-8 xprop -id "$win" WM_NAME)" != 'WM_NAME(COMPOUND_TEXT) = "Цветовая модель RGB"' ]; then
+    fail "$program: the caption $(LC_ALL=C.UTF-8 xprop -id "$win" WM_NAME)"
   else pass; fi
   close
 done <<'ROWS'
