@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program under Xvfb and openbox, then: the first focus and a key on the red slider,
 # a timer tick, Enter on the reset button, the window manager hints, the focus marks while
 # another window is active, Alt+F4 and exit code 0.
