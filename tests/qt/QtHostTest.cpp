@@ -22,6 +22,7 @@
 #include "components/qt/FormWindow.h"
 #include "components/qt/Input.h"
 #include "components/qt/QtPlatform.h"
+#include "components/qt/X11Hints.h"
 #include "ui/Program.h"
 
 using namespace comp;
@@ -69,6 +70,35 @@ INSTANTIATE_TEST_SUITE_P(
                     MapCase{"Punctuation", Qt::Key_Comma, {}, TKey::Other, 0},
                     MapCase{"FunctionKeyWithCtrlAndMeta", Qt::Key_F1, Qt::ControlModifier | Qt::MetaModifier,
                             TKey::Other, ssCtrl}),
+    RowName{});
+
+// ----------------------------------------------------------------------------- frame hints
+
+struct HintCase {
+    const char* name;
+    host::WindowFrame frame;
+    std::uint32_t functions, decorations;
+};
+
+class Motif : public testing::TestWithParam<HintCase> {};
+
+// What X11 window managers are asked for: never resize or maximise, the rest as the frame says.
+TEST_P(Motif, HintsFollowTheFrame)
+{
+    const qt::MotifHints h = qt::MotifHintsFor(GetParam().frame);
+    EXPECT_EQ(h.flags, 3u);
+    EXPECT_EQ(h.functions, GetParam().functions);
+    EXPECT_EQ(h.decorations, GetParam().decorations);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, Motif,
+    testing::Values(
+        // move + close; border + title + menu: the window manager shows what e2e checks (0x24).
+        HintCase{"the_programs_dialog", {true, true, false, true, false, false}, 0x24, 0x1A},
+        HintCase{"with_a_minimise_box", {true, true, false, true, true, false}, 0x2C, 0x3A},
+        HintCase{"no_system_menu", {true, true, false, false, false, false}, 0x04, 0x0A},
+        HintCase{"frameless", {false, false, false, false, false, false}, 0x00, 0x00}),
     RowName{});
 
 // What the window would have handed to the platform's bridge.
