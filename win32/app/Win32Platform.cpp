@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "win32/app/Win32Platform.h"
+
+#include "win32/app/FormView.h"
+#include "win32/app/MainWindow.h"
+
+namespace win {
+
+// ---------------------------------------------------------------------------------- Win32Platform
+
+Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {}
+
+Win32Platform::~Win32Platform() = default;
+
+comp::TSize Win32Platform::MeasureText(const comp::TFont& font, const std::string& text)
+{
+    return MeasureInClassicFace(font, text);
+}
+
+comp::TRgb Win32Platform::SystemColor(int index)
+{
+    const COLORREF c = GetSysColor(index);
+    return {GetRValue(c), GetGValue(c), GetBValue(c)};
+}
+
+void Win32Platform::ShowException(const std::string& title, const std::string& text)
+{
+    HWND owner = GetActiveWindow();
+    if (!owner && !windows_.empty())
+        owner = windows_.begin()->second->Handle();
+    MessageBoxW(owner, Widen(text).c_str(), Widen(title).c_str(), MB_OK | MB_ICONERROR | MB_APPLMODAL);
+}
+
+void Win32Platform::FormCreated(comp::TForm& form)
+{
+    WindowSpec spec;
+    spec.caption = form.Caption();
+    spec.appTitle = title_;
+    spec.left = form.Left();
+    spec.top = form.Top();
+    spec.clientWidth = form.ClientWidth();
+    spec.clientHeight = form.ClientHeight();
+    spec.icon = static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                              GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+    spec.smallIcon = static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    windows_[&form] = std::make_unique<FormWindow>(instance_, spec, form);
+}
+
+void Win32Platform::FormDestroying(comp::TForm& form) { windows_.erase(&form); }
+
+MainWindow* Win32Platform::WindowOf(const comp::TForm& form) const
+{
+    auto it = windows_.find(&form);
+    return it == windows_.end() ? nullptr : &it->second->Window();
+}
+
+void Win32Platform::Run(comp::TForm& mainForm)
+{
+    MainWindow* window = WindowOf(mainForm);
+    if (!window)
+        return;
+    window->onCloseRequested = [&mainForm] { mainForm.Close(); };
+    mainForm.OnCloseRequest = [window] {
+        window->Hide();
+        PostQuitMessage(0);
+    };
+    window->Show(show_);
+    if (onShown)
+        onShown();
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+int Win32Platform::ScreenPixelsPerInch()
+{
+    HDC dc = GetDC(nullptr);
+    const int ppi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
+    if (dc)
+        ReleaseDC(nullptr, dc);
+    return ppi > 0 ? ppi : 96;
+}
+
+} // namespace win
