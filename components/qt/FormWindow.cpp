@@ -148,17 +148,8 @@ bool FormWindow::event(QEvent* e)
     // Keys that reach the window itself (no control has the focus yet) go to the form.
     switch (e->type()) {
     case QEvent::ShortcutOverride: e->accept(); return true;
-    case QEvent::KeyPress: {
-        auto* k = static_cast<QKeyEvent*>(e);
-        Dispatch([&] { form_->KeyDown(MapKey(*k), MapShift(k->modifiers())); });
-        return true;
-    }
-    case QEvent::KeyRelease: {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (!k->isAutoRepeat())
-            Dispatch([&] { form_->KeyUp(MapKey(*k), MapShift(k->modifiers())); });
-        return true;
-    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: ForwardKey(*form_, *static_cast<QKeyEvent*>(e)); return true;
     default: return QWidget::event(e);
     }
 }

@@ -7,7 +7,7 @@
 #include <QPoint>
 #include <QRect>
 
-#include "components/Graphics.h"
+#include "components/Platform.h"
 
 class QPainter;
 

@@ -33,7 +33,8 @@ comp::TKey MapKey(const QKeyEvent& event)
     return TKey::Other;
 }
 
-comp::TShiftState MapShift(Qt::KeyboardModifiers modifiers)
+namespace {
+comp::TShiftState MapModifiers(Qt::KeyboardModifiers modifiers)
 {
     comp::TShiftState s = 0;
     if (modifiers & Qt::ShiftModifier)
@@ -44,13 +45,24 @@ comp::TShiftState MapShift(Qt::KeyboardModifiers modifiers)
         s |= comp::ssAlt;
     return s;
 }
+} // namespace
 
 comp::TShiftState MapShift(const QKeyEvent& event)
 {
-    comp::TShiftState s = MapShift(event.modifiers());
+    comp::TShiftState s = MapModifiers(event.modifiers());
     if (event.key() == Qt::Key_Backtab)
         s |= comp::ssShift;
     return s;
+}
+
+void ForwardKey(comp::TForm& form, const QKeyEvent& event)
+{
+    const comp::TKey key = MapKey(event);
+    const comp::TShiftState shift = MapShift(event);
+    if (event.type() == QEvent::KeyPress)
+        comp::Dispatch([&] { form.KeyDown(key, shift); });
+    else if (event.type() == QEvent::KeyRelease && !event.isAutoRepeat())
+        comp::Dispatch([&] { form.KeyUp(key, shift); });
 }
 
 } // namespace comp::qt

@@ -1,6 +1,7 @@
 #include "components/qt/widgets/Widgets.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -62,25 +63,7 @@ void ReportStates(QWidget* w, const QAccessible::State& changed)
 
 // ----------------------------------------------------------------------------------- ControlWidget
 
-// Owned by the control, so that the control's destruction reaches the widget: the layer has no
-// other way of telling a backend that its control is gone.
-class ControlWidget::Watch final : public comp::TComponent {
-public:
-    Watch(comp::TComponent* control, ControlWidget* widget) : TComponent(control), widget_(widget) {}
-    ~Watch() override
-    {
-        if (widget_)
-            widget_->ControlGone();
-    }
-    const char* ClassName() const override { return "TControlWidgetWatch"; }
-    void Forget() { widget_ = nullptr; }
-
-private:
-    ControlWidget* widget_;
-};
-
-ControlWidget::ControlWidget(comp::TWinControl* control, QWidget* parent)
-    : QWidget(parent), control_(control), watch_(new Watch(control, this))
+ControlWidget::ControlWidget(comp::TWinControl* control, QWidget* parent) : QWidget(parent), control_(control)
 {
     // Every pixel is ours: no background erase, and Qt's focus chain only follows the form's.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -94,14 +77,11 @@ ControlWidget::~ControlWidget()
         return;
     if (control_->Backend() == this)
         control_->AttachBackend(nullptr);
-    watch_->Forget();
-    delete watch_;
 }
 
-void ControlWidget::ControlGone()
+void ControlWidget::ControlDestroyed()
 {
     control_ = nullptr;
-    watch_ = nullptr;
     hide();
 }
 
@@ -142,26 +122,13 @@ bool ControlWidget::event(QEvent* e)
         e->accept();
         return true;
     case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        // Tab and Backtab too: Qt would move its own focus chain; the form does its own.
-        auto* k = static_cast<QKeyEvent*>(e);
-        k->accept();
-        const bool press = e->type() == QEvent::KeyPress;
-        // Auto-repeat comes as release + press pairs: only the repeated presses are input,
-        // otherwise a held Space would click again and again.
-        if (!press && k->isAutoRepeat())
-            return true;
-        comp::TForm* form = control_ ? control_->ParentForm() : nullptr;
-        if (!form)
-            return true;
-        const comp::TKey key = MapKey(*k);
-        const comp::TShiftState shift = MapShift(*k);
-        if (press)
-            comp::Dispatch([&] { form->KeyDown(key, shift); });
-        else
-            comp::Dispatch([&] { form->KeyUp(key, shift); });
+    case QEvent::KeyRelease:
+        // Tab and Backtab too: Qt would move its own focus chain; the form does its own. Keys
+        // take one path, the window's, whichever widget Qt gave them to.
+        e->accept();
+        if (auto* form = control_ ? dynamic_cast<comp::TForm*>(control_->Parent()) : nullptr)
+            ForwardKey(*form, *static_cast<QKeyEvent*>(e));
         return true;
-    }
     default:
         return QWidget::event(e);
     }

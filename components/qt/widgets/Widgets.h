@@ -35,6 +35,7 @@ public:
 
     void InvalidateRect(const comp::TRect& rect) override;
     void StateChanged() override;
+    void ControlDestroyed() override;
 
 protected:
     ControlWidget(comp::TWinControl* control, QWidget* parent);
@@ -52,11 +53,7 @@ protected:
     virtual void SyncDetails() {}
 
 private:
-    class Watch;
-    void ControlGone();
-
     comp::TWinControl* control_;
-    Watch* watch_;
 };
 
 class ScrollBarWidget final : public ControlWidget {
