@@ -14,7 +14,7 @@ build=${RGB_WIN_BUILD_DIR:-$top/build-win}
 mode=${1:-build}
 case "$mode" in build|test|bench) ;; *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;; esac
 
-packages=(cmake make g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev nsis googletest dpkg-dev libpng-dev g++)
+packages=(cmake make fonts-wine g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev nsis googletest dpkg-dev libpng-dev g++)
 [ "$mode" = build ] || packages+=(wine wine64 xvfb xauth x11-utils python3)
 missing=()
 for p in "${packages[@]}"; do
@@ -36,21 +36,25 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" -j"$(nproc)"
 if [ "$mode" = build ]; then
-  echo "Built: $build/rgbmodel.exe and $build/rgbmodel-setup.exe"
+  for f in rgbmodel.exe rgbmodel-setup.exe; do [ -f "$build/$f" ] && echo "Built: $build/$f"; done
   exit 0
 fi
 
-# One Wine prefix per build folder, made once. The server is started before any test, with no
-# terminal attached: a server that a test started would hold CTest's pipes open.
+# One Wine prefix per build folder, made once and reused; a private virtual display.
 export WINEPREFIX="$build/wine" WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$WINEPREFIX/.rgb-ready" ]; then
-  wineboot --init </dev/null >"$build/wineboot.log" 2>&1
-  wineserver -w
-  touch "$WINEPREFIX/.rgb-ready"
-fi
-wineserver -p </dev/null >/dev/null 2>&1
-wine cmd /c exit </dev/null >/dev/null 2>&1
-trap 'wineserver -k 2>/dev/null || true' EXIT
+. "$top/win32/tests/wine-lib.sh"
+prepare_wine_prefix "$build/wineboot.log"
+work="$build/display"
+mkdir -p "$work"
+. "$top/scripts/lib/display.sh"
+x_pid=
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  [ -n "$x_pid" ] && kill "$x_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+start_xvfb
+start_wine_server
 
 case "$mode" in
   test) ctest --test-dir "$build" --output-on-failure -j"$(nproc)" ;;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32/app/Win32Platform.h"
 
+#include "render/ClassicFace.h"
 #include "win32/app/FormView.h"
 #include "win32/app/MainWindow.h"
 
@@ -14,7 +15,7 @@ Win32Platform::~Win32Platform() = default;
 
 comp::TSize Win32Platform::MeasureText(const comp::TFont& font, const std::string& text)
 {
-    return MeasureInClassicFace(font, text);
+    return render::MeasureText(font, text);
 }
 
 comp::TRgb Win32Platform::SystemColor(int index)

@@ -20,8 +20,6 @@ namespace win {
 class MainWindow;
 class FormWindow;
 
-// Text measured in the classic bitmap face the renderer draws with.
-comp::TSize MeasureInClassicFace(const comp::TFont& font, const std::string& text);
 
 class Win32Platform final : public comp::Platform {
 public:
@@ -29,8 +27,9 @@ public:
     ~Win32Platform() override;
 
     comp::TimerService& Timers() override { return timers_; }
+    // In the classic bitmap face the renderer draws with.
     comp::TSize MeasureText(const comp::TFont& font, const std::string& text) override;
-    comp::TRgb SystemColor(int index);
+    comp::TRgb SystemColor(int index) override;
     // The system's message box: stop icon, one OK button, the application title as caption,
     // modal to the application's windows.
     void ShowException(const std::string& title, const std::string& text) override;
