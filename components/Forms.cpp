@@ -1,6 +1,7 @@
 #include "components/Forms.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "components/PropValue.h"
 
@@ -108,10 +109,26 @@ void TForm::SelectNext(bool forward)
 
 void TForm::Activate()
 {
+    const bool was = std::exchange(windowActive_, true);
     if (!active_)
         SelectNext(true);
-    else if (backend_)
-        backend_->FocusChanged(active_);
+    else {
+        if (!was)
+            active_->FocusChanged(); // its focus marks come back
+        if (backend_)
+            backend_->FocusChanged(active_);
+    }
+}
+
+void TForm::Deactivate()
+{
+    CancelMouseCapture();
+    if (!std::exchange(windowActive_, false))
+        return;
+    if (active_) {
+        active_->CancelMode();
+        active_->FocusChanged();
+    }
 }
 
 void TForm::KeyDown(TKey key, TShiftState shift)

@@ -64,6 +64,12 @@ public:
     // The window became active: the focus returns to the control that had it, or goes to the
     // first tab stop the first time.
     void Activate();
+    // Another window became active. The keyboard focus leaves with the activation, as on the
+    // classic platform: any held press is dropped and the focused control, which keeps its
+    // place for the next Activate, shows no focus marks meanwhile.
+    void Deactivate();
+    // Between Activate and Deactivate (false until the window is first activated).
+    bool WindowActive() const { return windowActive_; }
 
     // Keyboard input for the window: Tab traversal first, then the focused control.
     void KeyDown(TKey key, TShiftState shift);
@@ -122,6 +128,7 @@ private:
     TWindowState windowState_ = TWindowState::Normal;
     TWinControl* active_ = nullptr;
     TWinControl* capture_ = nullptr;
+    bool windowActive_ = false;
     FormBackend* backend_ = nullptr;
     std::map<std::string, Method> methods_;
     struct Field {

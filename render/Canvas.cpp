@@ -73,9 +73,9 @@ Image Stretch(const comp::DecodedImage& d, int dw, int dh)
 
 namespace {
 
-// The midpoint ellipse of an integer box as the raster engines draw a one-pixel outline: the
-// box is w x h with w = width - 1, h = height - 1 (an outline covers one pixel more than the
-// box it is given). Walking the first quadrant from the top, each step yields a run of outline
+// The midpoint ellipse of an integer box as a raster engine draws a one-pixel outline: the box
+// is w x h with w = width - 1, h = height - 1 (an outline covers one pixel more than the box it
+// is given). Only square boxes are asked for. Walking the first quadrant from the top, each step yields a run of outline
 // pixels on one row; the run and its three mirror images are pen, what lies between the mirror
 // images on that row is brush (the brush starts on the last pixel of the left run, which the
 // pen then covers again).
@@ -174,10 +174,11 @@ bool InsideEllipse(double px, double py, double l, double t, double r, double b)
 
 } // namespace
 
-CircleMap MakeCircleMap(int width, int height, int penWidth, bool pen, bool brush)
+CircleMap MakeCircleMap(int diameter, int penWidth, bool pen, bool brush)
 {
     CircleMap map;
-    if (width <= 0 || height <= 0)
+    const int width = diameter, height = diameter;
+    if (diameter <= 1)
         return map;
     if (penWidth <= 1) {
         map.width = width;

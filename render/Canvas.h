@@ -37,16 +37,17 @@ struct Image {
 // fixed-point range. One pass, straight into 32-bit pixels.
 Image Stretch(const comp::DecodedImage& picture, int width, int height);
 
-// Which pixels of a circle (or ellipse) the pen and the brush paint: 0 none, 1 the brush, 2 the
-// pen; `left`, `top` is where map pixel 0,0 lies relative to the bounding rectangle.
+// Which pixels of a circle the pen and the brush paint: 0 none, 1 the brush, 2 the pen; `left`,
+// `top` is where map pixel 0,0 lies relative to the circle's bounding square.
 struct CircleMap {
     int left = 0, top = 0, width = 0, height = 0;
     std::vector<std::uint8_t> marks;
 };
-// The ellipse inscribed in a w x h bounding box as a one-pixel pen draws it: its outline
-// covers the box's first and last rows and columns, the brush fills inside it. A pen wider
-// than one pixel is laid centred on that outline.
-CircleMap MakeCircleMap(int width, int height, int penWidth, bool pen, bool brush);
+// The circle inscribed in a square of `diameter` pixels as a one-pixel pen draws it (the
+// midpoint rule, pixel for pixel what the Qt raster engine draws): its outline touches the
+// square's first and last rows and columns, the brush fills inside it. A square of one pixel or
+// none holds no circle. A pen wider than one pixel is laid centred on that outline.
+CircleMap MakeCircleMap(int diameter, int penWidth, bool pen, bool brush);
 
 class Canvas {
 public:

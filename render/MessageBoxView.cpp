@@ -72,10 +72,9 @@ void Wrap(const std::string& line, int max, std::vector<std::string>& out)
 // The classic stop sign: a red disc with a dark rim and a grey shadow, a white cross.
 void PaintStopIcon(Canvas& c, int x, int y)
 {
-    static const CircleMap disc = MakeCircleMap(29, 29, 1, true, true);
-    static const CircleMap shadow = MakeCircleMap(29, 29, 1, true, true);
+    static const CircleMap disc = MakeCircleMap(29, 1, true, true);
     const Pixel grey = MakePixel(128, 128, 128);
-    c.Draw(shadow, x + 3, y + 3, grey, grey);
+    c.Draw(disc, x + 3, y + 3, grey, grey);
     c.Draw(disc, x + 1, y + 1, MakePixel(255, 0, 0), MakePixel(128, 0, 0));
     const Pixel white = MakePixel(255, 255, 255);
     for (int t = -1; t <= 1; ++t) {

@@ -28,12 +28,12 @@ comp::TRect VisibleBounds(const comp::TControl& c) { return c.Visible() ? c.Boun
 
 } // namespace
 
-const CircleMap& CircleCache::Get(int width, int height, int penWidth, bool pen, bool brush)
+const CircleMap& CircleCache::Get(int diameter, int penWidth, bool pen, bool brush)
 {
-    const Key key{width, height, penWidth, pen, brush};
+    const Key key{diameter, penWidth, pen, brush};
     auto it = maps_.find(key);
     if (it == maps_.end())
-        it = maps_.emplace(key, MakeCircleMap(width, height, penWidth, pen, brush)).first;
+        it = maps_.emplace(key, MakeCircleMap(diameter, penWidth, pen, brush)).first;
     return it->second;
 }
 
@@ -77,7 +77,7 @@ void ShapePainter::Paint(Canvas& c, const PaintOptions&)
         return;
     }
     const comp::TRect s = shape_.CircleSquare();
-    const CircleMap& map = circles_.Get(s.Width(), s.Height(), pen->Width(), stroked, filled);
+    const CircleMap& map = circles_.Get(s.Width(), pen->Width(), stroked, filled);
     c.Draw(map, s.left + map.left, s.top + map.top, brushColour, penColour);
 }
 

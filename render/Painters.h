@@ -21,12 +21,12 @@ struct PaintOptions {
 // Circles rasterised once per geometry; a repaint only colours their pixels in.
 class CircleCache {
 public:
-    const CircleMap& Get(int width, int height, int penWidth, bool pen, bool brush);
+    const CircleMap& Get(int diameter, int penWidth, bool pen, bool brush);
     std::size_t Size() const { return maps_.size(); }
 
 private:
     struct Key {
-        int width, height, penWidth;
+        int diameter, penWidth;
         bool pen, brush;
         friend auto operator<=>(const Key&, const Key&) = default;
     };
