@@ -3,7 +3,8 @@
 # The Windows edition, cross-built on Debian with mingw-w64 and tested under Wine.
 #   scripts/windows.sh [build]   installs what is missing, builds rgbmodel.exe (static, no DLL
 #                                beside the system's) and the installer rgbmodel-setup.exe
-#   scripts/windows.sh test      builds, then runs the suites and the program's tests under Wine
+#   scripts/windows.sh test [ctest options]
+#                                builds, then runs the suites and the program's tests under Wine
 #                                on a private virtual display
 #   scripts/windows.sh bench     start-up under Wine beside a bare Win32 window program
 # The build lives in build-win/ (RGB_WIN_BUILD_DIR); the Wine prefix of a run in <build>/wine,
@@ -12,6 +13,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${RGB_WIN_BUILD_DIR:-$top/build-win}
 mode=${1:-build}
+[ $# -gt 0 ] && shift
 case "$mode" in build|test|bench) ;; *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;; esac
 
 packages=(cmake make fonts-wine g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev nsis googletest dpkg-dev libpng-dev g++)
@@ -57,6 +59,6 @@ start_xvfb
 start_wine_server
 
 case "$mode" in
-  test) ctest --test-dir "$build" --output-on-failure -j"$(nproc)" ;;
+  test) ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@" ;;
   bench) "$top/win32/tests/startup-bench.sh" "$build" ;;
 esac

@@ -3,10 +3,8 @@
 
 #include <string>
 
-#include "components/StdCtrls.h"
-#include "win32/app/Win32Platform.h"
-#undef RGB // windows.h's macro; the logic has a function of that name
-#include "logic/Unit1.h"
+#include "host/Accessible.h"
+#include "win32/app/Text.h"
 
 namespace win {
 
@@ -18,12 +16,24 @@ BSTR MakeBstr(const std::string& utf8)
     return SysAllocStringLen(w.data(), static_cast<UINT>(w.size()));
 }
 
+long RoleOf(host::Role role)
+{
+    switch (role) {
+    case host::Role::Slider: return ROLE_SYSTEM_SLIDER;
+    case host::Role::CheckBox: return ROLE_SYSTEM_CHECKBUTTON;
+    case host::Role::PushButton: return ROLE_SYSTEM_PUSHBUTTON;
+    case host::Role::Image: return ROLE_SYSTEM_GRAPHIC;
+    case host::Role::Window: break;
+    }
+    return ROLE_SYSTEM_CLIENT;
+}
+
 } // namespace
 
 long AccessibleChildId(const comp::TForm& form, const comp::TControl* control)
 {
     long id = 0;
-    for (comp::TWinControl* c : form.TabOrderList()) {
+    for (comp::TControl* c : host::AccessibleChildren(form)) {
         ++id;
         if (c == control)
             return id;
@@ -31,11 +41,14 @@ long AccessibleChildId(const comp::TForm& form, const comp::TControl* control)
     return 0;
 }
 
+// A COM object: it is destroyed by its last Release(), never through an interface pointer.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 class AccessibleForm final : public IAccessible {
 public:
     AccessibleForm(HWND hwnd, comp::TForm& form) : hwnd_(hwnd), form_(&form)
     {
-        CreateStdAccessibleObject(hwnd, OBJID_WINDOW, IID_IAccessible, reinterpret_cast<void**>(&parent_));
+        CreateStdAccessibleObject(hwnd, OBJID_WINDOW, __uuidof(IAccessible), reinterpret_cast<void**>(&parent_));
     }
     ~AccessibleForm()
     {
@@ -49,7 +62,7 @@ public:
     {
         if (!out)
             return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_IAccessible)) {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, __uuidof(IAccessible))) {
             *out = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -94,7 +107,7 @@ public:
     {
         if (!out)
             return E_POINTER;
-        *out = form_ ? static_cast<long>(form_->TabOrderList().size()) : 0;
+        *out = form_ ? static_cast<long>(host::AccessibleChildren(*form_).size()) : 0;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override
@@ -107,63 +120,26 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override
     {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (IsSelf(child)) {
-            if (!form_)
-                return E_FAIL;
-            *out = MakeBstr(form_->Caption());
-            return S_OK;
-        }
-        comp::TWinControl* c = Control(child);
-        if (!c)
-            return E_INVALIDARG;
-        std::string name = c->AccessibleName();
-        if (name.empty())
-            if (auto* b = dynamic_cast<comp::TButtonControl*>(c))
-                name = b->Caption();
-        *out = MakeBstr(name);
-        return S_OK;
+        return Text(child, out, [](const host::Accessible& a) { return a.name; });
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* out) override
     {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (auto* sb = dynamic_cast<comp::TScrollBar*>(Control(child))) {
-            // The value as the window writes it: decimal, and hexadecimal beside it.
-            *out = MakeBstr(DecimalText(sb->Position()) + " = " + HexText(sb->Position()));
-            return S_OK;
-        }
-        return IsSelf(child) || Control(child) ? S_FALSE : E_INVALIDARG;
+        return Text(child, out, [](const host::Accessible& a) { return a.value; });
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override
     {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        return IsSelf(child) || Control(child) ? S_FALSE : E_INVALIDARG;
+        return Text(child, out, [](const host::Accessible& a) { return a.description; });
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override
     {
         if (!out)
             return E_POINTER;
         VariantInit(out);
-        long role = 0;
-        if (IsSelf(child))
-            role = ROLE_SYSTEM_CLIENT;
-        else if (comp::TWinControl* c = Control(child)) {
-            if (dynamic_cast<comp::TScrollBar*>(c))
-                role = ROLE_SYSTEM_SLIDER;
-            else if (dynamic_cast<comp::TCheckBox*>(c))
-                role = ROLE_SYSTEM_CHECKBUTTON;
-            else
-                role = ROLE_SYSTEM_PUSHBUTTON;
-        } else
+        host::Accessible a;
+        if (!Describe(child, a))
             return E_INVALIDARG;
         out->vt = VT_I4;
-        out->lVal = role;
+        out->lVal = RoleOf(a.role);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* out) override
@@ -171,24 +147,24 @@ public:
         if (!out)
             return E_POINTER;
         VariantInit(out);
-        long state = 0;
-        if (IsSelf(child)) {
-            state = STATE_SYSTEM_FOCUSABLE | (GetFocus() == hwnd_ ? STATE_SYSTEM_FOCUSED : 0);
-        } else if (comp::TWinControl* c = Control(child)) {
-            if (!c->Enabled())
-                state |= STATE_SYSTEM_UNAVAILABLE;
-            else
-                state |= STATE_SYSTEM_FOCUSABLE;
-            if (c->Focused() && GetFocus() == hwnd_)
-                state |= STATE_SYSTEM_FOCUSED;
-            if (auto* cb = dynamic_cast<comp::TCheckBox*>(c); cb && cb->Checked())
-                state |= STATE_SYSTEM_CHECKED;
-            if (auto* b = dynamic_cast<comp::TButtonControl*>(c); b && b->Pressed())
-                state |= STATE_SYSTEM_PRESSED;
-            if (auto* b = dynamic_cast<comp::TButton*>(c); b && c->Focused())
-                state |= STATE_SYSTEM_DEFAULT;
-        } else
+        host::Accessible a;
+        if (!Describe(child, a))
             return E_INVALIDARG;
+        long state = 0;
+        if (!a.enabled)
+            state |= STATE_SYSTEM_UNAVAILABLE;
+        if (a.focusable)
+            state |= STATE_SYSTEM_FOCUSABLE;
+        if (a.focused && GetFocus() == hwnd_)
+            state |= STATE_SYSTEM_FOCUSED;
+        if (a.checked)
+            state |= STATE_SYSTEM_CHECKED;
+        if (a.pressed)
+            state |= STATE_SYSTEM_PRESSED;
+        if (a.isDefault)
+            state |= STATE_SYSTEM_DEFAULT;
+        if (a.role == host::Role::Image)
+            state |= STATE_SYSTEM_READONLY;
         out->vt = VT_I4;
         out->lVal = state;
         return S_OK;
@@ -235,45 +211,42 @@ public:
         if (!out)
             return E_POINTER;
         *out = nullptr;
-        comp::TWinControl* c = Control(child);
-        if (auto* cb = dynamic_cast<comp::TCheckBox*>(c)) {
-            *out = SysAllocString(cb->Checked() ? L"Uncheck" : L"Check");
-            return S_OK;
+        comp::TControl* c = Control(child);
+        if (!c)
+            return IsSelf(child) ? S_FALSE : E_INVALIDARG;
+        for (host::Action action : host::ActionsOf(*c)) {
+            if (action == host::Action::Press)
+                *out = SysAllocString(L"Press");
+            else if (action == host::Action::Toggle)
+                *out = SysAllocString(host::Describe(*c).checked ? L"Uncheck" : L"Check");
+            if (*out)
+                return S_OK;
         }
-        if (dynamic_cast<comp::TButton*>(c)) {
-            *out = SysAllocString(L"Press");
-            return S_OK;
-        }
-        return IsSelf(child) || c ? S_FALSE : E_INVALIDARG;
+        return S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override
     {
-        comp::TWinControl* c = Control(child);
+        comp::TControl* c = Control(child);
         if (!c)
             return E_INVALIDARG;
-        if (!(flags & SELFLAG_TAKEFOCUS) || !c->CanFocus())
+        if (!(flags & SELFLAG_TAKEFOCUS))
             return S_FALSE;
         SetFocus(hwnd_);
-        comp::Dispatch([c] { c->SetFocus(); });
-        return S_OK;
+        return host::DoAction(*c, host::Action::Focus) ? S_OK : S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE accLocation(long* x, long* y, long* w, long* h, VARIANT child) override
     {
         if (!x || !y || !w || !h)
             return E_POINTER;
-        RECT r;
-        if (IsSelf(child)) {
-            GetClientRect(hwnd_, &r);
-        } else if (comp::TWinControl* c = Control(child)) {
-            r = {c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()};
-        } else
+        host::Accessible a;
+        if (!Describe(child, a))
             return E_INVALIDARG;
-        POINT p = {r.left, r.top};
+        POINT p = {a.bounds.left, a.bounds.top};
         ClientToScreen(hwnd_, &p);
         *x = p.x;
         *y = p.y;
-        *w = r.right - r.left;
-        *h = r.bottom - r.top;
+        *w = a.bounds.Width();
+        *h = a.bounds.Height();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accNavigate(long dir, VARIANT start, VARIANT* out) override
@@ -283,14 +256,14 @@ public:
         VariantInit(out);
         if (!form_)
             return E_FAIL;
-        const long n = static_cast<long>(form_->TabOrderList().size());
-        long from = IsSelf(start) ? 0 : (Control(start) ? start.lVal : -1);
+        const long n = static_cast<long>(host::AccessibleChildren(*form_).size());
+        const long from = IsSelf(start) ? 0 : (Control(start) ? start.lVal : -1);
         if (from < 0)
             return E_INVALIDARG;
         long to = 0;
         switch (dir) {
-        case NAVDIR_FIRSTCHILD: to = IsSelf(start) && n > 0 ? 1 : 0; break;
-        case NAVDIR_LASTCHILD: to = IsSelf(start) && n > 0 ? n : 0; break;
+        case NAVDIR_FIRSTCHILD: to = from == 0 && n > 0 ? 1 : 0; break;
+        case NAVDIR_LASTCHILD: to = from == 0 && n > 0 ? n : 0; break;
         case NAVDIR_NEXT: to = from > 0 && from < n ? from + 1 : 0; break;
         case NAVDIR_PREVIOUS: to = from > 1 ? from - 1 : 0; break;
         default: return S_FALSE;
@@ -317,42 +290,73 @@ public:
         out->vt = VT_I4;
         out->lVal = CHILDID_SELF;
         long id = 0;
-        for (comp::TWinControl* c : form_->TabOrderList()) {
+        // The last one that contains the point is the topmost (windowed controls come after
+        // the graphic ones they lie over).
+        for (comp::TControl* c : host::AccessibleChildren(*form_)) {
             ++id;
-            if (c->Visible() && c->BoundsRect().Contains(p.x, p.y))
+            if (c->BoundsRect().Contains(p.x, p.y))
                 out->lVal = id;
         }
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
     {
-        comp::TWinControl* c = Control(child);
+        comp::TControl* c = Control(child);
         if (!c)
             return IsSelf(child) ? DISP_E_MEMBERNOTFOUND : E_INVALIDARG;
-        auto* b = dynamic_cast<comp::TButtonControl*>(c);
-        if (!b)
-            return DISP_E_MEMBERNOTFOUND;
-        if (!b->Enabled())
-            return S_FALSE;
-        // A click as Space makes it (press, release), dispatched like any input so that an
-        // error in the handler reaches the exception box.
-        comp::Dispatch([b] {
-            b->KeyDown(comp::TKey::Space, 0);
-            b->KeyUp(comp::TKey::Space, 0);
-        });
-        return S_OK;
+        for (host::Action action : host::ActionsOf(*c))
+            if (action == host::Action::Press || action == host::Action::Toggle)
+                return host::DoAction(*c, action) ? S_OK : S_FALSE;
+        return DISP_E_MEMBERNOTFOUND;
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override
+    {
+        comp::TControl* c = Control(child);
+        if (!c || !value)
+            return E_INVALIDARG;
+        wchar_t* end = nullptr;
+        const long v = wcstol(value, &end, 10);
+        if (end == value)
+            return E_INVALIDARG;
+        return host::SetValue(*c, static_cast<int>(v)) ? S_OK : S_FALSE;
+    }
 
 private:
     static bool IsSelf(const VARIANT& v) { return v.vt == VT_I4 && v.lVal == CHILDID_SELF; }
-    comp::TWinControl* Control(const VARIANT& v) const
+    comp::TControl* Control(const VARIANT& v) const
     {
         if (!form_ || v.vt != VT_I4 || v.lVal <= 0)
             return nullptr;
-        const auto list = form_->TabOrderList();
+        const auto list = host::AccessibleChildren(*form_);
         return static_cast<std::size_t>(v.lVal) <= list.size() ? list[static_cast<std::size_t>(v.lVal) - 1] : nullptr;
+    }
+    bool Describe(const VARIANT& child, host::Accessible& out) const
+    {
+        if (form_ && IsSelf(child)) {
+            out = host::Describe(*form_);
+            return true;
+        }
+        if (comp::TControl* c = Control(child)) {
+            out = host::Describe(*c);
+            return true;
+        }
+        return false;
+    }
+    template <class Field>
+    HRESULT Text(const VARIANT& child, BSTR* out, Field field) const
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        host::Accessible a;
+        if (!Describe(child, a))
+            return E_INVALIDARG;
+        const std::string text = field(a);
+        if (text.empty())
+            return S_FALSE;
+        *out = MakeBstr(text);
+        return S_OK;
     }
 
     LONG refs_ = 1;
@@ -360,6 +364,7 @@ private:
     comp::TForm* form_;
     IAccessible* parent_ = nullptr;
 };
+#pragma GCC diagnostic pop
 
 AccessibleForm* CreateAccessibleForm(HWND window, comp::TForm& form) { return new AccessibleForm(window, form); }
 
@@ -367,7 +372,7 @@ bool AnswerGetObject(AccessibleForm* acc, WPARAM wp, LPARAM lp, LRESULT& result)
 {
     if (!acc || static_cast<LONG>(lp) != OBJID_CLIENT)
         return false;
-    result = LresultFromObject(IID_IAccessible, wp, static_cast<IAccessible*>(acc));
+    result = LresultFromObject(__uuidof(IAccessible), wp, static_cast<IAccessible*>(acc));
     return true;
 }
 

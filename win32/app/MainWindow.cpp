@@ -80,10 +80,15 @@ MainWindow::MainWindow(HINSTANCE instance, const WindowSpec& spec, ClientView& v
                            instance, this);
     if (!app_)
         throw comp::EOutOfResources("Cannot create the application window");
-    if (spec.icon)
+    // The icon of the taskbar button and the task switcher: the window's and its class's.
+    if (spec.icon) {
         SendMessageW(app_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(spec.icon));
-    if (spec.smallIcon)
+        SetClassLongPtrW(app_, GCLP_HICON, reinterpret_cast<LONG_PTR>(spec.icon));
+    }
+    if (spec.smallIcon) {
         SendMessageW(app_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(spec.smallIcon));
+        SetClassLongPtrW(app_, GCLP_HICONSM, reinterpret_cast<LONG_PTR>(spec.smallIcon));
+    }
     HMENU appMenu = GetSystemMenu(app_, FALSE);
     for (UINT command : {SC_MOVE, SC_SIZE, SC_MAXIMIZE})
         DeleteMenu(appMenu, command, MF_BYCOMMAND);

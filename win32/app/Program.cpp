@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32/app/Program.h"
 
+#include <objbase.h>
+
 #include "win32/app/Resources.h"
 #include "win32/app/Win32Platform.h"
 #undef RGB // windows.h's macro; the logic has a function of that name
@@ -21,6 +23,16 @@ int RunProgram(HINSTANCE instance, int showCommand)
     // program declares itself aware of the system's density: its text is then drawn in the
     // face's larger strikes, crisp, instead of being stretched by the system afterwards.
     SetProcessDPIAware();
+    // Screen readers reach the window's accessible object through COM.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    struct ComEnd {
+        bool started;
+        ~ComEnd()
+        {
+            if (started)
+                CoUninitialize();
+        }
+    } comEnd{SUCCEEDED(com)};
 
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);

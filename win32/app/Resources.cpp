@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32/app/Resources.h"
 
+#include <cwctype>
+
 #include "win32/app/Text.h"
 
 namespace win {
@@ -9,7 +11,10 @@ namespace {
 
 std::vector<std::uint8_t> ReadResource(HINSTANCE instance, const std::string& name)
 {
-    HRSRC found = FindResourceW(instance, Widen(name).c_str(), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+    std::wstring id = Widen(name);
+    for (wchar_t& c : id)
+        c = c == L'.' ? L'_' : static_cast<wchar_t>(towupper(c));
+    HRSRC found = FindResourceW(instance, id.c_str(), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
     HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
     const void* data = loaded ? LockResource(loaded) : nullptr;
     if (!data)

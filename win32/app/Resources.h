@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The form description and the pictures, carried in the program file as RCDATA resources named
-// as the form names them ("monitor.jpg").
+// The form description and the pictures, carried in the program file as RCDATA resources: a
+// file name "monitor.jpg" is the resource MONITOR_JPG.
 #include <windows.h>
 
 #include <string>

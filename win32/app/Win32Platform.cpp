@@ -28,7 +28,7 @@ void Win32Platform::ShowException(const std::string& title, const std::string& t
 {
     HWND owner = GetActiveWindow();
     if (!owner && !windows_.empty())
-        owner = windows_.begin()->second->Handle();
+        owner = windows_.begin()->second->Window().Handle();
     MessageBoxW(owner, Widen(text).c_str(), Widen(title).c_str(), MB_OK | MB_ICONERROR | MB_APPLMODAL);
 }
 
@@ -41,8 +41,7 @@ void Win32Platform::FormCreated(comp::TForm& form)
     spec.top = form.Top();
     spec.clientWidth = form.ClientWidth();
     spec.clientHeight = form.ClientHeight();
-    spec.icon = static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                              GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+    spec.icon = LoadIconW(instance_, L"MAINICON");
     spec.smallIcon = static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                    GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     windows_[&form] = std::make_unique<FormWindow>(instance_, spec, form);
