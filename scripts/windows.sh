@@ -60,5 +60,5 @@ start_wine_server
 
 case "$mode" in
   test) ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@" ;;
-  bench) "$top/win32/tests/startup-bench.sh" "$build" ;;
+  bench) "$top/win32/bench/startup-bench.sh" "$build" "$@" ;;
 esac
