@@ -112,6 +112,8 @@ void FormHost::Mark(const comp::TRect& rect)
     comp::TRect r = Meet(rect, {0, 0, frame_.Width(), frame_.Height()});
     if (IsEmpty(r))
         return;
+    if (OnMark)
+        OnMark(r);
     const bool first = dirty_.empty();
     // Merge with what it overlaps as long as no more is painted than the two would cover
     // apart; a bounding box of far-apart marks (a slider and the colour screen) would repaint

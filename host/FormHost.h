@@ -41,6 +41,10 @@ public:
 
     // Called on the first mark after a Paint(): the host schedules a repaint.
     std::function<void()> OnDirty;
+    // Each rectangle as it is marked (clipped, not yet merged), for a host whose window system
+    // gathers an invalid region of its own (Qt's update(), Win32's InvalidateRect) and asks for
+    // the paint itself; it then calls Paint() and shows what its window system asked for.
+    std::function<void(const comp::TRect&)> OnMark;
     // The focused control changed (nullptr: none), and a control's state that a screen reader
     // reports (position, check mark, pressed look, caption, colour) changed.
     std::function<void(comp::TWinControl*)> OnFocusChanged;

@@ -76,8 +76,6 @@ TEST_P(CanvasClip, TouchesOnlyPixelsInsideTheClip)
     EXPECT_GT(inside, 0) << "draws inside the clip";
 }
 
-const std::vector<std::uint8_t> kMask(40 * 30, 1);
-
 INSTANTIATE_TEST_SUITE_P(
     Primitives, CanvasClip,
     testing::Values(ClipCase{"Fill", [](Canvas& c) { c.Fill({-100, -100, 100, 100}, kInk); }},
@@ -96,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ClipCase{"CircleMap", [](Canvas& c) {
                                  c.Draw(render::MakeCircleMap(40, 1, true, true), -10, -10, kInk, kOther);
                              }},
-                    ClipCase{"BoldMask", [](Canvas& c) { c.Mask(kMask.data(), 40, 30, 40, -10, -10, kInk, 2); }}),
+                    ClipCase{"Runs", [](Canvas& c) {
+                                 const Canvas::Run runs[] = {{0, -10, 60}, {8, 0, 30}, {40, 0, 5}};
+                                 c.Runs(runs, 3, -10, 0, kInk, 1);
+                             }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Canvas, ClipNeverReachesBeyondTheFramebuffer)

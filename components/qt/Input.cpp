@@ -1,4 +1,4 @@
-#include "components/qt/widgets/Input.h"
+#include "components/qt/Input.h"
 
 #include <QChar>
 #include <QKeyEvent>
@@ -53,16 +53,6 @@ comp::TShiftState MapShift(const QKeyEvent& event)
     if (event.key() == Qt::Key_Backtab)
         s |= comp::ssShift;
     return s;
-}
-
-void ForwardKey(comp::TForm& form, const QKeyEvent& event)
-{
-    const comp::TKey key = MapKey(event);
-    const comp::TShiftState shift = MapShift(event);
-    if (event.type() == QEvent::KeyPress)
-        comp::Dispatch([&] { form.KeyDown(key, shift); });
-    else if (event.type() == QEvent::KeyRelease && !event.isAutoRepeat())
-        comp::Dispatch([&] { form.KeyUp(key, shift); });
 }
 
 } // namespace comp::qt

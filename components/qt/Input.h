@@ -1,9 +1,9 @@
-// Qt's input in the terms of the component layer.
+// Qt's keys in the terms of the component layer: the one key mapping of the Qt host.
 #pragma once
 
 #include <Qt>
 
-#include "components/Forms.h"
+#include "components/Controls.h"
 
 class QKeyEvent;
 
@@ -14,8 +14,6 @@ namespace comp::qt {
 comp::TKey MapKey(const QKeyEvent& event);
 // The event's modifiers, with Shift added for Backtab: the layer knows Shift+Tab only.
 comp::TShiftState MapShift(const QKeyEvent& event);
-// The one path of a key to the form: mapped, auto-repeated releases dropped (a held Space
-// would click again and again otherwise), and run through Dispatch.
-void ForwardKey(comp::TForm& form, const QKeyEvent& event);
+
 
 } // namespace comp::qt
