@@ -268,6 +268,24 @@ TEST_F(WindowTest, ActivationCloseSchemeAndSessionEnd)
                                                   "CloseRequested"}));
 }
 
+TEST_F(WindowTest, MinimisedWithTheTaskbarButtonAndRestored)
+{
+    HWND app = window->ApplicationHandle();
+    SendMessageW(app, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Pump();
+    EXPECT_TRUE(IsIconic(app));
+    EXPECT_FALSE(IsWindowVisible(Hwnd()));
+    SendMessageW(app, WM_SYSCOMMAND, SC_RESTORE, 0);
+    Pump();
+    EXPECT_FALSE(IsIconic(app));
+    EXPECT_TRUE(IsWindowVisible(Hwnd()));
+    EXPECT_EQ(GetActiveWindow(), Hwnd());
+    // The window went inactive with the minimise and came back active.
+    ASSERT_FALSE(view.log.empty());
+    EXPECT_EQ(view.log.back(), "Activate");
+    EXPECT_NE(std::find(view.log.begin(), view.log.end(), "Deactivate"), view.log.end());
+}
+
 // Reads the window's client pixels back from the screen as 0xFFRRGGBB.
 std::vector<std::uint32_t> ClientPixels(HWND hwnd, int w, int h)
 {

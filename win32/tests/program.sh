@@ -126,8 +126,10 @@ scheme)
   start_program "$build/rgbmodel.exe"
   probe window 20000 >/dev/null
   expect "default scheme again" "$(pixel 510 390)" "D7E4F2"
-  probe close >/dev/null
+  # The session ends: the program agrees at once and ends, exit code 0.
+  expect "session end agreed" "$(field agreed "$(probe endsession)")" "1"
   finish_program
+  expect "after the session end: exit code" "$exit_code" "0"
   ;;
 
 startup-error)

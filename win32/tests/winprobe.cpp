@@ -11,6 +11,7 @@
 //   winprobe box [timeout ms]         waits for a message box; its caption and text; presses OK
 //   winprobe accessible               what a screen reader reads of the client area
 //   winprobe gone [timeout ms]        waits until no window of the program is left
+//   winprobe endsession               asks whether the session may end, then ends it
 //   winprobe icon <file.exe>          the program file's MAINICON: its images' sizes and colours
 #include <windows.h>
 #include <oleacc.h>
@@ -351,6 +352,15 @@ int main(int argc, char** argv)
     if (cmd == "close") {
         HWND h = WaitFor(L"RgbModelWindow", 5000);
         return h && PostMessageW(h, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
+    }
+    if (cmd == "endsession") {
+        HWND h = WaitFor(L"RgbModelWindow", 5000);
+        DWORD_PTR agreed = 0;
+        if (!h || !SendMessageTimeoutW(h, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &agreed))
+            return 1;
+        std::printf("agreed=%d\n", agreed ? 1 : 0);
+        SendMessageTimeoutW(h, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, nullptr);
+        return 0;
     }
     if (cmd == "box")
         return Box(Timeout(argc, argv, 2));
