@@ -80,6 +80,8 @@ inline const std::vector<WindowState>& WindowStates()
                  c->SetEnabled(false);
          }},
         {"n16_start", 120, true, [](TForm1&) {}},
+        // As it opens on a screen of 120 pixels per inch.
+        {"n16_opened", 120, true, [](TForm1& f) { f.ScrollBar1->SetFocus(); }},
         {"n16_mix_focus", 120, true,
          [](TForm1& f) {
              Mix(f, 255, 171, 9);

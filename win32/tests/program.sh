@@ -3,9 +3,10 @@
 # The real rgbmodel.exe under Wine, asked about and driven by winprobe.exe (a Win32 helper of
 # ours), on the display and in the Wine prefix of the run (scripts/windows.sh test).
 #   program.sh <case> <build dir> <source dir>
-# Cases: window (frame, place, menu owner, icon, start pixels, screen reader, keys, a climbing
-# switch, close), scheme (another colour scheme is followed), startup-error (the box, exit 1),
-# installer (silent install, Start-menu entry, the installed program, uninstall).
+# Cases: window (frame, place, taskbar window, icon, start pixels, screen reader, keys, a climbing
+# switch, close), scheme (another colour scheme is followed; the session end), density (a screen
+# of 120 ppi), startup-error (the box, exit 1), installer (silent install, Start-menu entry, the
+# installed program, uninstall).
 set -uo pipefail
 case_name=$1
 build=$2
@@ -97,12 +98,18 @@ window)
   expect "Enter on the button: red back to 0" "$(field child2 "$(probe accessible)")" "slider|Красный|0 = 0|"
   expect "Enter on the button: colour screen black" "$(pixel 146 90)" "000000"
 
-  # A climbing switch: red goes up by 10 a second.
+  # A climbing switch: red goes up by 10 a second, through 10 and 20.
   probe click 400 232 >/dev/null
   expect "switch checked" "$(field child5 "$(probe accessible)")" "check button|Автоувеличение красного||focused checked "
-  sleep 2.5
-  red=$(field child2 "$(probe accessible)" | cut -d'|' -f3)
-  case "$red" in "20 = 14"|"30 = 1E") echo "ok: red climbs ($red)" ;; *) fail "red after 2.5 s: '$red'" ;; esac
+  seen=
+  for _ in $(seq 60); do
+    red=$(field child2 "$(probe accessible)" | cut -d'|' -f3)
+    case "$red" in "0 = 0"|"10 = A") ;; *) break ;; esac
+    [ "$red" = "10 = A" ] && seen=1
+    sleep 0.1
+  done
+  expect "red climbed by 10" "$seen" "1"
+  expect "red climbed by 10 again" "$red" "20 = 14"
 
   probe close >/dev/null
   finish_program
@@ -130,6 +137,23 @@ scheme)
   expect "session end agreed" "$(field agreed "$(probe endsession)")" "1"
   finish_program
   expect "after the session end: exit code" "$exit_code" "0"
+  ;;
+
+density)
+  # A screen of 120 pixels per inch, set where a user sets it: the layout follows the form's rule
+  # once at start-up, crisp in the face's larger strike, the window still at 223, 115.
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f </dev/null >/dev/null 2>&1
+  start_program "$build/rgbmodel.exe"
+  info=$(probe window 20000)
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f </dev/null >/dev/null 2>&1
+  expect "scaled client area" "$(field client "$info")" "633x485"
+  expect "outer top-left corner" "$(field outer "$info")" "223,115"
+  probe capture "$(winepath -w "$tmp/n16.ppm")" >/dev/null
+  result=$("$pixcheck" compare "$tmp/n16.ppm" "$golden/n16_opened.png" "$build/window-120ppi.png")
+  expect "pixels as the renderer's golden image at 120 ppi" "$result" "differing=0 box=0,0,0,0"
+  probe close >/dev/null
+  finish_program
+  expect "closed: exit code" "$exit_code" "0"
   ;;
 
 startup-error)
