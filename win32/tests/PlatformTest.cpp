@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Win32 platform with the real main window (form description and pictures from the source
 // tree): the exception box as the system's message box, system colours read from the system
-// at each paint, text measured in the renderer's face. Runs under Wine on a display.
+// when painted, text measured in the renderer's face. Runs under Wine on a display.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -119,23 +119,18 @@ TEST_F(PlatformTest, ARefusedTimerShowsTheSystemsBoxAndTheWindowGoesOn)
     EXPECT_TRUE(form->CheckBox2->Focused());
 }
 
-TEST_F(PlatformTest, SystemColoursComeFromTheSystemAtEachPaint)
+// A scheme change while the program runs is not made here: Wine keeps colours set with
+// SetSysColors for the rest of the session, over the scheme in the registry that the program
+// tests set (win32/tests/program.sh checks the window against another scheme instead).
+TEST_F(PlatformTest, SystemColoursAreTheSystems)
 {
     for (int index : {8, 11, 16, 20, 28}) {
         const COLORREF c = GetSysColor(index);
         EXPECT_EQ(platform.SystemColor(index), (comp::TRgb{GetRValue(c), GetGValue(c), GetBValue(c)})) << index;
     }
-    const COLORREF before = GetSysColor(COLOR_GRADIENTINACTIVECAPTION);
-    const int index = COLOR_GRADIENTINACTIVECAPTION;
-    const COLORREF yellow = 0x0000FFFF; // red and green
-    ASSERT_TRUE(SetSysColors(1, &index, &yellow));
-    // The change reaches the window as WM_SYSCOLORCHANGE: a bare part of the window repaints.
-    SendMessageW(window->Handle(), WM_SYSCOLORCHANGE, 0, 0);
-    const std::uint32_t followed = ShownPixel(510, 390);
-    ASSERT_TRUE(SetSysColors(1, &index, &before));
-    SendMessageW(window->Handle(), WM_SYSCOLORCHANGE, 0, 0);
-    EXPECT_EQ(followed, 0xFFFF00u);
-    EXPECT_EQ(ShownPixel(510, 390), (GetRValue(before) << 16) | (GetGValue(before) << 8) | GetBValue(before));
+    // The window colour of a bare part of the window, as painted.
+    const COLORREF c = GetSysColor(COLOR_GRADIENTINACTIVECAPTION);
+    EXPECT_EQ(ShownPixel(510, 390), (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
 }
 
 TEST_F(PlatformTest, TextIsMeasuredInTheRenderersFace)
