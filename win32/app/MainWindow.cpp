@@ -3,6 +3,8 @@
 
 #include <windowsx.h>
 
+#include "host/WindowFrame.h"
+
 #include "win32/app/Keys.h"
 #include "win32/app/Win32Platform.h"
 
@@ -14,8 +16,6 @@ constexpr wchar_t kFormClass[] = L"RgbModelWindow";
 constexpr wchar_t kAppClass[] = L"RgbModelApplication";
 constexpr UINT kPaintMessage = WM_APP + 1;
 
-constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS;
-constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 constexpr DWORD kAppStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS;
 
 void RegisterClasses(HINSTANCE instance, WNDPROC formProc, WNDPROC appProc)
@@ -47,6 +47,26 @@ void RegisterClasses(HINSTANCE instance, WNDPROC formProc, WNDPROC appProc)
 bool KeyIsDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
 } // namespace
+
+FrameStyles FrameStylesOf(const comp::TForm& form)
+{
+    const host::WindowFrame f = host::FrameOf(form);
+    FrameStyles s;
+    s.style = WS_POPUP;
+    if (f.title)
+        s.style |= WS_CAPTION;
+    if (f.systemMenu)
+        s.style |= WS_SYSMENU;
+    if (f.minimizeBox)
+        s.style |= WS_MINIMIZEBOX;
+    if (f.title)
+        s.exStyle |= WS_EX_WINDOWEDGE;
+    if (form.BorderStyle() == comp::TBorderStyle::Dialog)
+        s.exStyle |= WS_EX_DLGMODALFRAME;
+    if (f.toolWindow)
+        s.exStyle |= WS_EX_TOOLWINDOW;
+    return s;
+}
 
 void ReduceWindowMenu(HWND window)
 {
@@ -94,8 +114,9 @@ MainWindow::MainWindow(HINSTANCE instance, const WindowSpec& spec, ClientView& v
         DeleteMenu(appMenu, command, MF_BYCOMMAND);
 
     RECT outer = {0, 0, spec.clientWidth, spec.clientHeight};
-    AdjustWindowRectEx(&outer, kFormStyle, FALSE, kFormExStyle);
-    hwnd_ = CreateWindowExW(kFormExStyle, kFormClass, Widen(spec.caption).c_str(), kFormStyle, spec.left, spec.top,
+    AdjustWindowRectEx(&outer, spec.style, FALSE, spec.exStyle);
+    hwnd_ = CreateWindowExW(spec.exStyle, kFormClass, Widen(spec.caption).c_str(), spec.style | WS_CLIPSIBLINGS,
+                            spec.placeGiven ? spec.left : CW_USEDEFAULT, spec.placeGiven ? spec.top : CW_USEDEFAULT,
                             outer.right - outer.left, outer.bottom - outer.top, app_, nullptr, instance, this);
     if (!hwnd_) {
         DestroyWindow(app_);

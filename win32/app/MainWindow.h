@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "components/Forms.h"
 #include "win32/app/ClientView.h"
 
 namespace win {
@@ -17,11 +18,23 @@ namespace win {
 struct WindowSpec {
     std::string caption;   // the window's title bar
     std::string appTitle;  // the taskbar button
-    int left = 0, top = 0; // outer top-left corner, screen pixels
+    bool placeGiven = true; // false: the system places the window
+    int left = 0, top = 0;  // outer top-left corner, screen pixels
     int clientWidth = 0, clientHeight = 0;
+    // The frame: by default the dialog frame (pop-up, caption, window menu, dialog modal frame).
+    DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
     HICON icon = nullptr;      // the taskbar button's (nullptr: the system's default)
     HICON smallIcon = nullptr;
 };
+
+// The window styles a form's frame description gives: a pop-up with a caption where it has a
+// border, the window menu and a minimise box where its border icons keep them, the dialog modal
+// frame under a dialog frame, the small title bar of a tool window.
+struct FrameStyles {
+    DWORD style = 0, exStyle = 0;
+};
+FrameStyles FrameStylesOf(const comp::TForm& form);
 
 // The items a window menu keeps under a dialog frame: Move and Close (the separator above Close,
 // Restore, Size, Minimise and Maximise go).

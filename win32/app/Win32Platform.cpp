@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32/app/Win32Platform.h"
 
+#include "host/WindowFrame.h"
 #include "render/ClassicFace.h"
 #include "win32/app/FormView.h"
 #include "win32/app/MainWindow.h"
@@ -37,10 +38,22 @@ void Win32Platform::FormCreated(comp::TForm& form)
     WindowSpec spec;
     spec.caption = form.Caption();
     spec.appTitle = title_;
-    spec.left = form.Left();
-    spec.top = form.Top();
     spec.clientWidth = form.ClientWidth();
     spec.clientHeight = form.ClientHeight();
+    const FrameStyles styles = FrameStylesOf(form);
+    spec.style = styles.style;
+    spec.exStyle = styles.exStyle;
+    RECT outer = {0, 0, spec.clientWidth, spec.clientHeight};
+    AdjustWindowRectEx(&outer, spec.style, FALSE, spec.exStyle);
+    RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const host::WindowPlace place = host::PlaceOf(form, {work.left, work.top, work.right, work.bottom},
+                                                  {outer.right - outer.left, outer.bottom - outer.top});
+    spec.placeGiven = place.given;
+    spec.left = place.left;
+    spec.top = place.top;
+    if (host::FrameOf(form).startMinimized && show_ != SW_SHOWMINNOACTIVE)
+        show_ = SW_SHOWMINNOACTIVE;
     spec.icon = LoadIconW(instance_, L"MAINICON");
     spec.smallIcon = static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                    GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "components/FormReader.h"
 #include "win32/app/Keys.h"
 #include "win32/app/MainWindow.h"
 #include "win32/app/Text.h"
@@ -198,6 +199,34 @@ TEST_F(WindowTest, KeyMessagesReachTheViewWithTheirShiftState)
     GetKeyboardState(keys);
     keys[VK_SHIFT] = 0;
     SetKeyboardState(keys);
+}
+
+TEST(FrameStylesTest, TheFormsFrameGivesTheWindowStyles)
+{
+    struct Row {
+        const char* name;
+        const char* settings;
+        DWORD style, exStyle;
+    };
+    const Row rows[] = {
+        {"dialog frame keeps only the window menu", "BorderStyle = bsDialog\n  BorderIcons = [biSystemMenu, biMinimize]",
+         WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE},
+        {"single frame keeps the minimise box", "BorderStyle = bsSingle\n  BorderIcons = [biSystemMenu, biMinimize]",
+         WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, WS_EX_WINDOWEDGE},
+        {"no window menu, no boxes", "BorderStyle = bsSingle\n  BorderIcons = [biMinimize]", WS_POPUP | WS_CAPTION,
+         WS_EX_WINDOWEDGE},
+        {"no frame at all", "BorderStyle = bsNone", WS_POPUP, 0},
+        {"tool window", "BorderStyle = bsToolWindow\n  BorderIcons = [biSystemMenu]", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+         WS_EX_WINDOWEDGE | WS_EX_TOOLWINDOW},
+    };
+    for (const Row& row : rows) {
+        comp::TForm form(nullptr);
+        comp::ReadForm(form, std::string("object Form1: TForm\n  ") + row.settings + "\nend\n",
+                       [](const std::string&) -> std::vector<std::uint8_t> { return {}; });
+        const win::FrameStyles s = win::FrameStylesOf(form);
+        EXPECT_EQ(s.style, row.style) << row.name;
+        EXPECT_EQ(s.exStyle, row.exStyle) << row.name;
+    }
 }
 
 TEST(KeysTest, VirtualKeysMapToTheLayersKeys)
