@@ -73,6 +73,8 @@ window)
   expect "taskbar window unowned" "$(field owner_unowned "$info")" "1"
   icon=$(probe icon "$(winepath -w "$build/rgbmodel.exe")")
   expect "icon resource" "$(field icon_images "$icon"):$(field icon0 "$icon"):$(field icon_loads "$icon")" "1:50x42 8bpp:1"
+  expect "version information" "$(field version_ProductName "$icon") $(field version_FileVersion "$icon") $(field version_OriginalFilename "$icon")" \
+    "Цветовая модель RGB 1.0 rgbmodel.exe"
 
   probe capture "$(winepath -w "$tmp/start.ppm")" >/dev/null
   result=$("$pixcheck" compare "$tmp/start.ppm" "$golden/opened.png" "$build/window-start.png")

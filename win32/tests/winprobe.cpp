@@ -12,7 +12,8 @@
 //   winprobe accessible               what a screen reader reads of the client area
 //   winprobe gone [timeout ms]        waits until no window of the program is left
 //   winprobe endsession               asks whether the session may end, then ends it
-//   winprobe icon <file.exe>          the program file's MAINICON: its images' sizes and colours
+//   winprobe icon <file.exe>          the program file's MAINICON (its images' sizes and colours)
+//                                     and version information
 #include <windows.h>
 #include <oleacc.h>
 
@@ -331,6 +332,18 @@ int Icon(const char* file)
     }
     HICON icon = static_cast<HICON>(LoadImageW(m, L"MAINICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
     std::printf("icon_loads=%d\n", icon ? 1 : 0);
+    // The version information, as Explorer's properties show it.
+    DWORD ignored = 0;
+    std::vector<BYTE> info(GetFileVersionInfoSizeW(path.c_str(), &ignored));
+    if (!info.empty() && GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(info.size()), info.data())) {
+        for (const wchar_t* key : {L"FileVersion", L"ProductName", L"OriginalFilename"}) {
+            wchar_t* value = nullptr;
+            UINT len = 0;
+            const std::wstring q = std::wstring(L"\\StringFileInfo\\041904B0\\") + key;
+            if (VerQueryValueW(info.data(), q.c_str(), reinterpret_cast<void**>(&value), &len) && value)
+                std::printf("version_%s=%s\n", Utf8(key).c_str(), Utf8(value).c_str());
+        }
+    }
     return 0;
 }
 
