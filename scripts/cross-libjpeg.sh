@@ -3,8 +3,8 @@
 # Builds libjpeg for a cross build and installs it into a prefix: Debian has no mingw or wasm
 # libjpeg, so the same Debian source package the desktop program links against (libjpeg-turbo
 # 2.1.5, libjpeg 6.2 interface) is built here with the desktop library's settings.
-#   scripts/cross-libjpeg.sh mingw <prefix>   static library for x86_64 Windows (mingw-w64, SIMD)
-#   scripts/cross-libjpeg.sh wasm  <prefix>   static library for emscripten (no SIMD)
+#   scripts/cross-libjpeg.sh mingw <prefix>   static library for x86_64 Windows (mingw-w64)
+#   scripts/cross-libjpeg.sh wasm  <prefix>   static library for emscripten
 # A prefix that already holds this build is left as it is. The source package is fetched with an
 # apt configuration of this script's own (deb-src lines, lists and cache in <prefix>.work), so the
 # machine's package lists stay untouched.
@@ -18,7 +18,7 @@ mkdir -p "$2"
 prefix=$(cd "$2" && pwd)
 work=${RGB_CROSS_WORK:-$prefix.work}
 version=2.1.5
-stamp="$prefix/.libjpeg-turbo-$version-$target-2"
+stamp="$prefix/.libjpeg-turbo-$version-$target-c"
 
 if [ -f "$stamp" ] && [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/include/jpeglib.h" ]; then
   exit 0
@@ -28,7 +28,7 @@ sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 need=(dpkg-dev cmake make)
 case "$target" in
-  mingw) need+=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev nasm) ;;
+  mingw) need+=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev) ;;
   wasm) need+=(emscripten) ;;
 esac
 missing=()
@@ -67,17 +67,15 @@ if [ ! -f "$src/CMakeLists.txt" ]; then
 fi
 
 # The options that matter for the pixels are the desktop library's: the libjpeg 6.2 interface,
-# arithmetic coding on. So is SIMD for x86-64: the window decodes with the floating-point
-# inverse DCT, whose SIMD code rounds differently from the C code (pictures differ by one step
-# in a few hundred pixels), and the desktop library uses the SIMD code on x86-64. WebAssembly has
-# no SIMD code in this version: its pictures come from the C transform. Only the static libjpeg
-# is built.
+# arithmetic coding on, and the plain C code (SIMD off): the floating-point inverse DCT the window
+# decodes with rounds differently in its SIMD code, so every edition decodes with the C code (the
+# desktop program switches its library's SIMD off at run time). Only the static libjpeg is built.
 opts=(
   -DCMAKE_BUILD_TYPE=Release
   -DCMAKE_INSTALL_PREFIX="$prefix"
   -DCMAKE_INSTALL_LIBDIR=lib
   -DENABLE_SHARED=OFF -DENABLE_STATIC=ON
-  -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF
+  -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF
   -DWITH_ARITH_DEC=ON -DWITH_ARITH_ENC=ON
   -DCMAKE_POSITION_INDEPENDENT_CODE=OFF
 )
@@ -86,12 +84,12 @@ rm -rf "$build"
 case "$target" in
   mingw)
     top=$(cd "$(dirname "$0")/.." && pwd)
-    cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw64.cmake" \
-      -DWITH_SIMD=ON -DREQUIRE_SIMD=ON -DCMAKE_ASM_NASM_COMPILER=nasm "${opts[@]}" >"$work/configure-$target.log"
+    cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw64.cmake" "${opts[@]}" \
+      >"$work/configure-$target.log"
     ;;
   wasm)
     export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-    emcmake cmake -S "$src" -B "$build" -DSIZE_T=4 -DUNSIGNED_LONG=4 -DWITH_SIMD=OFF "${opts[@]}" >"$work/configure-$target.log"
+    emcmake cmake -S "$src" -B "$build" -DSIZE_T=4 -DUNSIGNED_LONG=4 "${opts[@]}" >"$work/configure-$target.log"
     ;;
 esac
 cmake --build "$build" -j"$(nproc)" --target jpeg-static >"$work/build-$target.log"

@@ -25,6 +25,23 @@ comp::TRgb Win32Platform::SystemColor(int index)
     return {GetRValue(c), GetGValue(c), GetBValue(c)};
 }
 
+std::string Win32Platform::LowerCase(const std::string& utf8) const
+{
+    if (utf8.empty())
+        return {};
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    if (n <= 0)
+        return Platform::LowerCase(utf8);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    const int m = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, wide.data(), n, nullptr, 0, nullptr, nullptr, 0);
+    if (m <= 0)
+        return Platform::LowerCase(utf8);
+    std::wstring lower(static_cast<std::size_t>(m), L'\0');
+    LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, wide.data(), n, lower.data(), m, nullptr, nullptr, 0);
+    return Narrow(lower);
+}
+
 void Win32Platform::ShowException(const std::string& title, const std::string& text)
 {
     HWND owner = GetActiveWindow();

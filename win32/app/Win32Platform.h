@@ -30,6 +30,9 @@ public:
     // In the classic bitmap face the renderer draws with.
     comp::TSize MeasureText(const comp::TFont& font, const std::string& text) override;
     comp::TRgb SystemColor(int index) override;
+    // By the system's case mapping (LCMapStringEx, invariant locale), as the system lowers text;
+    // malformed UTF-8 goes to the layer's own rule, which copies such bytes as they are.
+    std::string LowerCase(const std::string& utf8) const override;
     // The system's message box: stop icon, one OK button, the application title as caption,
     // modal to the application's windows.
     void ShowException(const std::string& title, const std::string& text) override;

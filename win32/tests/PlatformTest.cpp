@@ -14,6 +14,7 @@
 #include "win32/app/Win32Platform.h"
 #undef RGB // windows.h's macro; the logic has a function of that name
 #include "tests/support/HeadlessForm.h"
+#include "tests/support/TitleCases.h"
 
 namespace {
 
@@ -131,6 +132,17 @@ TEST_F(PlatformTest, SystemColoursAreTheSystems)
     // The window colour of a bare part of the window, as painted.
     const COLORREF c = GetSysColor(COLOR_GRADIENTINACTIVECAPTION);
     EXPECT_EQ(ShownPixel(510, 390), (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+}
+
+// The program's title comes from its file name, lowered by the system's case mapping.
+TEST(Win32LowerCase, TitlesAsTheSystemLowersThem)
+{
+    win::Win32Platform platform{GetModuleHandleW(nullptr)};
+    comp::SetPlatform(&platform);
+    for (const TitleCase& row : kTitleCases)
+        EXPECT_EQ(comp::TApplication::TitleFromExeName(row.path), row.title) << row.name;
+    comp::SetPlatform(nullptr);
+    EXPECT_EQ(platform.LowerCase("A\xFF" "B\xC3"), "a\xFF" "b\xC3") << "malformed bytes are copied";
 }
 
 TEST_F(PlatformTest, TextIsMeasuredInTheRenderersFace)
