@@ -3,6 +3,9 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+#include <exception>
+
 #include "host/WindowFrame.h"
 
 #include "win32/app/Keys.h"
@@ -224,12 +227,20 @@ LRESULT CALLBACK MainWindow::FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self)
         return DefWindowProcW(hwnd, msg, wp, lp);
-    if (self->messageHook) {
-        LRESULT result = 0;
-        if (self->messageHook(msg, wp, lp, result))
-            return result;
+    // An error must not unwind through the system's frames: it is shown as any handler's is.
+    try {
+        if (self->messageHook) {
+            LRESULT result = 0;
+            if (self->messageHook(msg, wp, lp, result))
+                return result;
+        }
+        return self->HandleForm(msg, wp, lp);
+    } catch (const std::exception& e) {
+        comp::Application().HandleException(e);
+    } catch (...) {
+        comp::Application().HandleException(comp::Exception("Unknown error"));
     }
-    return self->HandleForm(msg, wp, lp);
+    return 0;
 }
 
 LRESULT MainWindow::HandleForm(UINT msg, WPARAM wp, LPARAM lp)
@@ -336,7 +347,14 @@ LRESULT CALLBACK MainWindow::AppProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self)
         return DefWindowProcW(hwnd, msg, wp, lp);
-    return self->HandleApp(msg, wp, lp);
+    try {
+        return self->HandleApp(msg, wp, lp);
+    } catch (const std::exception& e) {
+        comp::Application().HandleException(e);
+    } catch (...) {
+        comp::Application().HandleException(comp::Exception("Unknown error"));
+    }
+    return 0;
 }
 
 LRESULT MainWindow::HandleApp(UINT msg, WPARAM wp, LPARAM lp)

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32/app/Timers.h"
 
+#include <exception>
+
+#include "components/Forms.h"
+
 namespace win {
 
 Win32Timers::Win32Timers()
@@ -58,7 +62,14 @@ LRESULT CALLBACK Win32Timers::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             return 0;
         // The tick may stop or restart any timer, this one included: call a copy.
         auto tick = it->second;
-        tick();
+        // An error must not unwind through the system's frames: it is shown as any handler's is.
+        try {
+            tick();
+        } catch (const std::exception& e) {
+            comp::Application().HandleException(e);
+        } catch (...) {
+            comp::Application().HandleException(comp::Exception("Unknown error"));
+        }
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);

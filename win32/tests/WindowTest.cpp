@@ -36,7 +36,12 @@ public:
         return out;
     }
     void InvalidateAll() override { log.push_back("InvalidateAll"); }
-    void KeyDown(TKey k, comp::TShiftState s) override { log.push_back("KeyDown " + Name(k) + Shift(s)); }
+    void KeyDown(TKey k, comp::TShiftState s) override
+    {
+        log.push_back("KeyDown " + Name(k) + Shift(s));
+        if (k == TKey::Escape && throwOnEscape)
+            throw comp::EOutOfResources("Out of system resources");
+    }
     void KeyUp(TKey k, comp::TShiftState s) override { log.push_back("KeyUp " + Name(k) + Shift(s)); }
     void MouseDown(int x, int y, bool dbl) override
     {
@@ -74,6 +79,7 @@ public:
         return out;
     }
 
+    bool throwOnEscape = false;
     render::Framebuffer frame;
     std::vector<comp::TRect> dirty;
     std::vector<std::string> log;
@@ -227,6 +233,21 @@ TEST(FrameStylesTest, TheFormsFrameGivesTheWindowStyles)
         EXPECT_EQ(s.style, row.style) << row.name;
         EXPECT_EQ(s.exStyle, row.exStyle) << row.name;
     }
+}
+
+TEST_F(WindowTest, AnErrorInAMessageIsShownAndTheWindowGoesOn)
+{
+    comp::HeadlessPlatform headless;
+    comp::SetPlatform(&headless);
+    comp::Application().SetTitle("Rgbmodel");
+    view.throwOnEscape = true;
+    SendMessageW(Hwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
+    SendMessageW(Hwnd(), WM_KEYDOWN, VK_END, 1);
+    comp::SetPlatform(nullptr);
+    ASSERT_EQ(headless.exceptionsShown.size(), 1u);
+    EXPECT_EQ(headless.exceptionsShown[0].title, "Rgbmodel");
+    EXPECT_EQ(headless.exceptionsShown[0].text, "Out of system resources.");
+    EXPECT_EQ(view.log, (std::vector<std::string>{"KeyDown Escape", "KeyDown End"}));
 }
 
 TEST(KeysTest, VirtualKeysMapToTheLayersKeys)
