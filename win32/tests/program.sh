@@ -100,6 +100,13 @@ window)
   expect "Enter on the button: red back to 0" "$(field child2 "$(probe accessible)")" "slider|Красный|0 = 0|"
   expect "Enter on the button: colour screen black" "$(pixel 146 90)" "000000"
 
+  # The green thumb dragged far right of the window: the window keeps the pointer (capture) and
+  # the slider stops at its end; the focus goes to the slider pressed.
+  probe drag 27 260 700 300 >/dev/null
+  expect "dragged green thumb" "$(field child3 "$(probe accessible)")" "slider|Зелёный|255 = FF|focused "
+  probe drag 220 260 -200 260 >/dev/null
+  expect "dragged back" "$(field child3 "$(probe accessible)")" "slider|Зелёный|0 = 0|focused "
+
   # A climbing switch: red goes up by 10 a second, through 10 and 20.
   probe click 400 232 >/dev/null
   expect "switch checked" "$(field child5 "$(probe accessible)")" "check button|Автоувеличение красного||focused checked "
@@ -153,7 +160,8 @@ density)
   probe capture "$(winepath -w "$tmp/n16.ppm")" >/dev/null
   result=$("$pixcheck" compare "$tmp/n16.ppm" "$golden/n16_opened.png" "$build/window-120ppi.png")
   expect "pixels as the renderer's golden image at 120 ppi" "$result" "differing=0 box=0,0,0,0"
-  probe close >/dev/null
+  # Closed from the keyboard: Alt+F4.
+  probe keys 0x73+alt >/dev/null
   finish_program
   expect "closed: exit code" "$exit_code" "0"
   ;;

@@ -5,8 +5,10 @@
 //   winprobe window [timeout ms]      waits for the main window; its styles, place, caption,
 //                                     window menu, owner (the taskbar button's window) and icons
 //   winprobe capture <file.ppm>       the client area's pixels, as they are on screen
-//   winprobe keys <vk>[+shift]...     presses and releases keys in the active window
+//   winprobe keys <vk>[+shift|+alt]... presses and releases keys in the active window
 //   winprobe click <x> <y>            a left click at a client point
+//   winprobe drag <x> <y> <x2> <y2>   the left button pressed at a client point, the pointer moved
+//                                     to another (the window need not reach there), released
 //   winprobe close                    the close box's command (WM_SYSCOMMAND SC_CLOSE)
 //   winprobe box [timeout ms]         waits for a message box; its caption and text; presses OK
 //   winprobe accessible               what a screen reader reads of the client area
@@ -181,16 +183,19 @@ int Keys(int argc, char** argv)
         return 1;
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
-        const bool shift = arg.size() > 6 && arg.compare(arg.size() - 6, 6, "+shift") == 0;
-        if (shift)
-            arg.resize(arg.size() - 6);
+        WORD modifier = 0;
+        for (const auto& [suffix, vk] : {std::pair<std::string, WORD>{"+shift", VK_SHIFT}, {"+alt", VK_MENU}})
+            if (arg.size() > suffix.size() && arg.compare(arg.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                arg.resize(arg.size() - suffix.size());
+                modifier = vk;
+            }
         const WORD vk = static_cast<WORD>(std::strtol(arg.c_str(), nullptr, 0));
-        if (shift)
-            SendKey(VK_SHIFT, false);
+        if (modifier)
+            SendKey(modifier, false);
         SendKey(vk, false);
         SendKey(vk, true);
-        if (shift)
-            SendKey(VK_SHIFT, true);
+        if (modifier)
+            SendKey(modifier, true);
         Sleep(50);
     }
     Sleep(200);
@@ -210,6 +215,33 @@ int Click(int x, int y)
     in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendInput(2, in, sizeof in[0]);
+    Sleep(200);
+    return 0;
+}
+
+void MouseAt(HWND h, int x, int y, DWORD flags)
+{
+    POINT p = {x, y};
+    ClientToScreen(h, &p);
+    SetCursorPos(p.x, p.y);
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = flags;
+    if (flags)
+        SendInput(1, &in, sizeof in);
+    Sleep(60);
+}
+
+int Drag(int x, int y, int x2, int y2)
+{
+    HWND h = WaitFor(L"RgbModelWindow", 5000);
+    if (!h)
+        return 1;
+    MouseAt(h, x, y, 0);
+    MouseAt(h, x, y, MOUSEEVENTF_LEFTDOWN);
+    for (int i = 1; i <= 4; ++i)
+        MouseAt(h, x + (x2 - x) * i / 4, y + (y2 - y) * i / 4, MOUSEEVENTF_MOVE);
+    MouseAt(h, x2, y2, MOUSEEVENTF_LEFTUP);
     Sleep(200);
     return 0;
 }
@@ -362,6 +394,8 @@ int main(int argc, char** argv)
         return Keys(argc, argv);
     if (cmd == "click" && argc == 4)
         return Click(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (cmd == "drag" && argc == 6)
+        return Drag(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     if (cmd == "close") {
         HWND h = WaitFor(L"RgbModelWindow", 5000);
         return h && PostMessageW(h, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
