@@ -17,7 +17,7 @@ mode=${1:-build}
 case "$mode" in build|test|bench) ;; *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;; esac
 
 packages=(cmake make fonts-wine g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev nsis googletest dpkg-dev libpng-dev g++)
-[ "$mode" = build ] || packages+=(wine wine64 xvfb xauth x11-utils python3)
+[ "$mode" = build ] || packages+=(wine wine64 xvfb)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
