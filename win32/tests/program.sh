@@ -85,6 +85,15 @@ window)
   expect "screen reader: red slider" "$(field child2 "$acc")" "slider|Красный|0 = 0|focused "
   expect "screen reader: grey switch" "$(field child8 "$acc")" "check button|Оттенки серого цвета||"
   expect "screen reader: button" "$(field child9 "$acc")" "push button|Автовозвращение||"
+  # What a screen reader may do: set a slider's value, toggle a switch (and back), press.
+  expect "screen reader sets blue" "$(field result "$(probe accessible-do 4 300)")" "ok"
+  expect "blue clamped to its end" "$(field child4 "$(probe accessible)")" "slider|Синий|255 = FF|"
+  expect "screen reader toggles the blue switch" "$(field result "$(probe accessible-do 7)")" "ok"
+  expect "blue switch checked" "$(field child7 "$(probe accessible)")" "check button|Автоувеличение синего||checked "
+  probe accessible-do 7 >/dev/null
+  expect "screen reader presses the button" "$(field result "$(probe accessible-do 9)")" "ok"
+  expect "the button reset blue" "$(field child4 "$(probe accessible)")" "slider|Синий|0 = 0|"
+  expect "the focus stayed on red" "$(field child2 "$(probe accessible)")" "slider|Красный|0 = 0|focused "
 
   # End on the focused red slider: 255, the colour screen red.
   probe keys 0x23 >/dev/null

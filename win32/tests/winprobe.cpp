@@ -12,6 +12,8 @@
 //   winprobe close                    the close box's command (WM_SYSCOMMAND SC_CLOSE)
 //   winprobe box [timeout ms]         waits for a message box; its caption and text; presses OK
 //   winprobe accessible               what a screen reader reads of the client area
+//   winprobe accessible-do <child> [value]
+//                                     a screen reader's default action on a child, or its value
 //   winprobe gone [timeout ms]        waits until no window of the program is left
 //   winprobe endsession               asks whether the session may end, then ends it
 //   winprobe icon <file.exe>          the program file's MAINICON (its images' sizes and colours)
@@ -324,6 +326,38 @@ int Accessible()
     return 0;
 }
 
+int AccessibleDo(long child, const char* value)
+{
+    HWND h = WaitFor(L"RgbModelWindow", 5000);
+    if (!h)
+        return 1;
+    CoInitialize(nullptr);
+    IAccessible* acc = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(h, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&acc)))
+        || !acc)
+        return 1;
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = child;
+    HRESULT hr;
+    if (value) {
+        const int n = MultiByteToWideChar(CP_UTF8, 0, value, -1, nullptr, 0);
+        std::wstring w(static_cast<std::size_t>(n), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, value, -1, w.data(), n);
+        BSTR b = SysAllocString(w.c_str());
+        hr = acc->put_accValue(v, b);
+        SysFreeString(b);
+    } else {
+        hr = acc->accDoDefaultAction(v);
+    }
+    acc->Release();
+    std::printf("result=%s\n", hr == S_OK ? "ok" : "refused");
+    Sleep(100);
+    return 0;
+}
+
 int Gone(DWORD timeout)
 {
     const DWORD start = GetTickCount();
@@ -411,6 +445,8 @@ int main(int argc, char** argv)
     }
     if (cmd == "box")
         return Box(Timeout(argc, argv, 2));
+    if (cmd == "accessible-do" && (argc == 3 || argc == 4))
+        return AccessibleDo(std::atol(argv[2]), argc == 4 ? argv[3] : nullptr);
     if (cmd == "accessible")
         return Accessible();
     if (cmd == "icon" && argc == 3)
