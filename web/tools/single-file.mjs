@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Makes the single-file page: site/index.html with its two scripts written into it and the
+// module carried as base64, so that the file works from disk, with no server and no network.
+//   node single-file.mjs <site folder> <output.html>
+import { readFileSync, writeFileSync, renameSync } from 'node:fs';
+import { join } from 'node:path';
+
+const [site, output] = process.argv.slice(2);
+if (!site || !output) {
+  console.error('usage: node single-file.mjs <site folder> <output.html>');
+  process.exit(2);
+}
+const read = (name) => readFileSync(join(site, name));
+let html = read('index.html').toString('utf8');
+// Text inside a script element must not close it early.
+const inline = (code) => code.replace(/<\/script/gi, '<\\/script');
+const replaceScript = (name, content) => {
+  const tag = `<script src="${name}"></script>`;
+  if (!html.includes(tag)) throw new Error(`index.html has no ${tag}`);
+  html = html.replace(tag, () => content);
+};
+const wasm = read('rgbmodel.wasm').toString('base64');
+replaceScript('rgbmodel.js',
+  `<script>window.RGB_WASM_BASE64 = "${wasm}";</script>\n<script>${inline(read('rgbmodel.js').toString('utf8'))}</script>`);
+replaceScript('page.js', `<script>${inline(read('page.js').toString('utf8'))}</script>`);
+writeFileSync(output + '.tmp', html);
+renameSync(output + '.tmp', output);
