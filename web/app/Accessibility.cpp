@@ -55,7 +55,9 @@ std::string MixText(int red, int green, int blue)
 
 std::string DescribeControls(const comp::TForm& form, int dx, int dy, bool modal)
 {
-    std::string json = "{\"modal\":" + std::string(modal ? "true" : "false") + ",\"controls\":[";
+    std::string json = "{\"modal\":" + std::string(modal ? "true" : "false") + ",\"client\":{\"x\":" + std::to_string(dx)
+        + ",\"y\":" + std::to_string(dy) + ",\"w\":" + std::to_string(form.ClientWidth())
+        + ",\"h\":" + std::to_string(form.ClientHeight()) + "},\"controls\":[";
     bool first = true;
     const auto add = [&](const std::string& item) {
         json += first ? "" : ",";

@@ -145,8 +145,6 @@ public:
         if (host_)
             return; // one window: the main form
         host_ = std::make_unique<host::FormHost>(form);
-        host_->OnFocusChanged = [this](comp::TWinControl*) { controlsChanged_ = true; };
-        host_->OnStateChanged = [this](comp::TControl&) { controlsChanged_ = true; };
         host_->OnCloseRequested = [this] { closeRequested_ = true; };
     }
     void FormDestroying(comp::TForm& form) override
@@ -162,7 +160,6 @@ public:
         host_->InvalidateAll();
         running_ = true;
         SetActive(pageActive_);
-        controlsChanged_ = true;
     }
 
     // ------------------------------------------------------------------------ from the page
@@ -271,7 +268,6 @@ private:
             return;
         chrome_->SetActive(active);
         comp::Dispatch([&] { active ? host_->Activate() : host_->Deactivate(); });
-        controlsChanged_ = true;
     }
 
     int WindowPointer(int kind, int x, int y, bool doubleClick)
@@ -397,14 +393,12 @@ private:
         }
         page_surface(BoxSurface, box_->chrome.Width(), box_->chrome.Height(), caption.c_str(), text.c_str());
         boxDirty_ = true;
-        controlsChanged_ = true;
     }
 
     void CloseBox()
     {
         box_.reset();
         page_surface(BoxSurface, 0, 0, nullptr, nullptr);
-        controlsChanged_ = true;
         if (!pendingBoxes_.empty()) {
             OpenNextBox();
             return;
@@ -465,9 +459,11 @@ private:
                 std::copy_n(b.client.Row(y), b.client.Width(), b.frame.Row(y + b.chrome.ClientTop()) + b.chrome.ClientLeft());
             Present(BoxSurface, b.frame, {0, 0, b.frame.Width(), b.frame.Height()}, 0, 0);
         }
-        if (controlsChanged_) {
-            controlsChanged_ = false;
-            page_controls_changed(ControlsJson().c_str());
+        // The page's controls follow every change of what they describe, whatever caused it.
+        std::string json = ControlsJson();
+        if (json != sentControls_) {
+            sentControls_ = std::move(json);
+            page_controls_changed(sentControls_.c_str());
         }
     }
 
@@ -490,7 +486,8 @@ private:
     std::deque<std::pair<std::string, std::string>> pendingBoxes_;
     bool running_ = false, startupFailed_ = false, pageActive_ = true;
     bool closeRequested_ = false, endPending_ = false;
-    bool controlsChanged_ = false, boxDirty_ = false;
+    bool boxDirty_ = false;
+    std::string sentControls_;
 };
 
 Program& TheProgram()

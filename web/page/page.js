@@ -169,6 +169,12 @@
     // Starts the program (again); `options.formText` stands in for the embedded form description.
     async start(options = {}) {
       this.stop();
+      this.window.resize(0, 0);
+      this.box.resize(0, 0);
+      $('box-layer').hidden = true;
+      $('window').inert = false;
+      this.boxOpen = false;
+      this.active = null;
       $('ended').hidden = true;
       const wasm = await compileModule();
       const page = this;
@@ -362,12 +368,10 @@
         element.type = 'button';
       }
       if (item.role !== 'slider') {
-        // Keys reach the window through keydown and keyup; a click that comes here is a screen
-        // reader's activation.
-        element.addEventListener('click', (e) => {
-          e.preventDefault();
-          this.call('_rgb_control_action', item.index, 1, 0);
-        });
+        // Keys reach the window through keydown and keyup (their default actions are held
+        // back), so a click that comes here is a screen reader's activation. The check box's own
+        // toggle is left alone: the window's state, synchronised during the call, decides.
+        element.addEventListener('click', () => this.call('_rgb_control_action', item.index, 1, 0));
       }
       element.addEventListener('keydown', (e) => this.onKey(e, true, WINDOW));
       element.addEventListener('keyup', (e) => this.onKey(e, false, WINDOW));

@@ -23,5 +23,8 @@ const wasm = read('rgbmodel.wasm').toString('base64');
 replaceScript('rgbmodel.js',
   `<script>window.RGB_WASM_BASE64 = "${wasm}";</script>\n<script>${inline(read('rgbmodel.js').toString('utf8'))}</script>`);
 replaceScript('page.js', `<script>${inline(read('page.js').toString('utf8'))}</script>`);
+const iconTag = '<link rel="icon" type="image/png" href="icon.png">';
+if (!html.includes(iconTag)) throw new Error(`index.html has no ${iconTag}`);
+html = html.replace(iconTag, () => `<link rel="icon" type="image/png" href="data:image/png;base64,${read('icon.png').toString('base64')}">`);
 writeFileSync(output + '.tmp', html);
 renameSync(output + '.tmp', output);
