@@ -20,6 +20,15 @@ FormPainter::FormPainter(const comp::TForm& form) : form_(form) {}
 
 FormPainter::~FormPainter() = default;
 
+unsigned FormPainter::PictureStretches() const
+{
+    unsigned n = 0;
+    for (const Item& item : items_)
+        if (const auto* image = dynamic_cast<const ImagePainter*>(item.painter.get()))
+            n += image->StretchCount();
+    return n;
+}
+
 long long FormPainter::TakePaintedPixels() { return std::exchange(paintedPixels_, 0); }
 
 const std::vector<FormPainter::Item>& FormPainter::Items()

@@ -33,8 +33,10 @@ public:
     void SetOptions(const PaintOptions& options) { options_ = options; }
     const PaintOptions& Options() const { return options_; }
 
-    // How many circle maps are cached (each geometry once).
+    // How many circle maps are cached (each geometry once), and how often pictures have been
+    // stretched (each picture once per size).
     std::size_t CachedCircles() const { return circles_.Size(); }
+    unsigned PictureStretches() const;
 
 private:
     struct Item {

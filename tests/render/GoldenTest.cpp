@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "render/MessageBoxView.h"
 #include "tests/render/Png.h"
 #include "tests/render/RenderedWindow.h"
 #include "tests/render/WindowStates.h"
@@ -47,16 +48,10 @@ testing::AssertionResult SamePixels(const render::Framebuffer& got, const render
                                        << ":" << first.str();
 }
 
-class WindowGolden : public testing::TestWithParam<golden::WindowState> {};
-
-TEST_P(WindowGolden, MatchesTheKeptImage)
+// Compares `got` with the kept image `name`, or writes it in its place when redrawing.
+void CheckGolden(const std::string& name, const render::Framebuffer& got)
 {
-    const golden::WindowState& state = GetParam();
-    golden::RenderedWindow window(state.ppi);
-    state.apply(*window.form);
-    const render::Framebuffer got = window.Render(state.active);
-
-    const std::string path = GoldenDir() + "/" + state.name + ".png";
+    const std::string path = GoldenDir() + "/" + name + ".png";
     std::string error;
     if (const char* update = std::getenv("RGB_GOLDEN_UPDATE"); update && std::string(update) == "1") {
         ASSERT_TRUE(golden::WritePng(path, got, error)) << error;
@@ -69,12 +64,55 @@ TEST_P(WindowGolden, MatchesTheKeptImage)
     if (!same) {
         // What came out, beside the build, to look at.
         std::filesystem::create_directories("golden-actual");
-        golden::WritePng("golden-actual/" + std::string(state.name) + ".png", got, error);
+        golden::WritePng("golden-actual/" + name + ".png", got, error);
     }
-    EXPECT_TRUE(same) << state.name << " (this run's image: golden-actual/" << state.name << ".png)";
+    EXPECT_TRUE(same) << name << " (this run's image: golden-actual/" << name << ".png)";
+}
+
+class WindowGolden : public testing::TestWithParam<golden::WindowState> {};
+
+TEST_P(WindowGolden, MatchesTheKeptImage)
+{
+    const golden::WindowState& state = GetParam();
+    golden::RenderedWindow window(state.ppi);
+    state.apply(*window.form);
+    CheckGolden(state.name, window.Render(state.active));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, WindowGolden, testing::ValuesIn(golden::WindowStates()),
                          [](const auto& row) { return std::string(row.param.name); });
+
+struct BoxState {
+    const char* name;
+    const char* text;
+    bool active, pressed;
+    int ppi = 96;
+};
+void PrintTo(const BoxState& s, std::ostream* os) { *os << s.name; }
+
+class MessageBoxGolden : public testing::TestWithParam<BoxState> {};
+
+TEST_P(MessageBoxGolden, MatchesTheKeptImage)
+{
+    render::MessageBoxView box(GetParam().text, GetParam().ppi);
+    if (GetParam().pressed)
+        box.KeyDown(comp::TKey::Space, 0);
+    const comp::TSize size = box.ClientSize();
+    render::Framebuffer fb(size.cx, size.cy);
+    box.Paint(fb, {0, 0, size.cx, size.cy}, GetParam().active);
+    CheckGolden(GetParam().name, fb);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, MessageBoxGolden,
+    testing::Values(BoxState{"box_exception", "Invalid floating point operation.", true, false},
+                    BoxState{"box_exception_inactive", "Invalid floating point operation.", false, false},
+                    BoxState{"box_ok_pressed", "Invalid floating point operation.", true, true},
+                    BoxState{"box_exception_n16", "Invalid floating point operation.", true, false, 120},
+                    BoxState{"box_startup_error",
+                             "Exception EReadError in module rgbmodel.\nError reading Form1: the embedded resource "
+                             "monitor.jpg is missing, and the program cannot show its window without it.",
+                             true, false}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
