@@ -112,7 +112,7 @@ void Present(int surface, const render::Framebuffer& fb, const comp::TRect& r, i
 // One open box: a dialog window of its own, its client area drawn by the renderer.
 struct Box {
     Box(const std::string& caption, const std::string& text, int ppi)
-        : view(text), chrome(view.ClientSize().cx, view.ClientSize().cy, caption, ppi),
+        : view(text, ppi), chrome(view.ClientSize().cx, view.ClientSize().cy, caption, ppi),
           frame(chrome.Width(), chrome.Height()), caption(caption)
     {
     }
@@ -380,7 +380,7 @@ private:
             return;
         const auto [caption, text] = pendingBoxes_.front();
         pendingBoxes_.pop_front();
-        box_.emplace(caption, text, 96);
+        box_.emplace(caption, text, ppi_);
         box_->client.Resize(box_->view.ClientSize().cx, box_->view.ClientSize().cy);
         box_->chrome.SetActive(pageActive_);
         if (running_) {

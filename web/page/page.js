@@ -70,15 +70,24 @@
       canvas.addEventListener('contextmenu', (e) => e.preventDefault());
     }
 
-    // Sizes the canvas in device pixels (0 hides it); its CSS size shows each one as one.
+    // Sizes the canvas in device pixels (0 hides it); its CSS size shows each one as one. The
+    // browser lays boxes out in 1/64 of a CSS pixel: the canvas grows by a few columns and
+    // rows of the page's colour until its CSS size is exact there, else it would be scaled by
+    // a hair and show one column twice.
     resize(width, height) {
       this.element.hidden = width === 0;
       if (width === 0) return;
       const dpr = this.page.dpr;
-      this.canvas.width = width;
-      this.canvas.height = height;
-      this.canvas.style.width = width / dpr + 'px';
-      this.canvas.style.height = height / dpr + 'px';
+      const exact = (n) => {
+        for (let m = n; m < n + 256; ++m) if (Math.abs(m / dpr * 64 - Math.round(m / dpr * 64)) < 1e-6) return m;
+        return n;
+      };
+      this.canvas.width = exact(width);
+      this.canvas.height = exact(height);
+      this.context.fillStyle = getComputedStyle(document.body).backgroundColor || '#fff';
+      this.context.fillRect(0, 0, this.canvas.width, this.canvas.height);
+      this.canvas.style.width = this.canvas.width / dpr + 'px';
+      this.canvas.style.height = this.canvas.height / dpr + 'px';
       this.page.snapToDevicePixels(this.element);
     }
 
@@ -244,6 +253,7 @@
         }
         return;
       }
+      this.windowSize = { width, height };
       if (width > 0) {
         document.title = caption;
         $('window').setAttribute('aria-label', caption);

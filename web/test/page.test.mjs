@@ -6,7 +6,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
 import {
-  clickClient, clientPixels, clientPoint, compareWithGolden, control, diff, golden, launch, openPage, pictureRects,
+  clickClient, clientPixels, clientPoint, compareWithGolden, control, PICTURE_TOLERANCE, diff, golden, launch, openPage, pictureRects,
   pixel, singleFile, startServer, state, waitForFirstFrame,
 } from './support.mjs';
 
@@ -62,7 +62,7 @@ describe('what the page shows', () => {
       for (const g of [expected, inactive]) {
         const c = compareWithGolden(shown, g, pictures);
         assert.equal(c.outside, 0);
-        assert.ok(c.worst <= 1, `pictures within one level: ${JSON.stringify(c)}`);
+        assert.ok(c.worst <= PICTURE_TOLERANCE, `pictures within the decoder's rounding: ${JSON.stringify(c)}`);
       }
       assert.deepEqual(errors, []);
     } finally {
@@ -80,7 +80,7 @@ describe('what the page shows', () => {
       const shown = await clientPixels(page);
       const c = compareWithGolden(shown, await golden(browser, server, 'n16_start'), pictureRects(16));
       assert.equal(c.outside, 0);
-      assert.ok(c.worst <= 1, JSON.stringify(c));
+      assert.ok(c.worst <= PICTURE_TOLERANCE, JSON.stringify(c));
       // What reaches the screen is the canvas, pixel for pixel: no stretch, no smoothing.
       const clip = await page.evaluate(() => {
         const p = window.rgbPage;
@@ -269,7 +269,7 @@ describe('boxes and the end of the program', () => {
         const r = document.getElementById('window-canvas').getBoundingClientRect();
         // The close box (16 x 14) ends two pixels before the frame (3) at the right of the
         // caption bar (18 high, below the frame's top).
-        const width = r.width * p.dpr;
+        const width = p.windowSize.width;
         return { x: r.left + (width - 3 - 2 - 8 + 0.5) / p.dpr, y: r.top + (3 + 2 + 7 + 0.5) / p.dpr };
       });
       await page.mouse.click(box.x, box.y);
@@ -321,7 +321,7 @@ describe('screen reader', () => {
         ['checkbox', 'Оттенки серого цвета', 'false'],
         ['button', 'Автовозвращение'],
       ]);
-      const focused = visible.find((n) => prop(n, 'focused'));
+      const focused = visible.find((n) => prop(n, 'focused') && n.role?.value !== 'RootWebArea');
       assert.equal(focused?.name?.value, 'Красный');
     } finally {
       await context.close();
@@ -355,7 +355,7 @@ describe('the single file', () => {
       await page.waitForFunction(() => window.rgbPage.active === false);
       const c = compareWithGolden(await clientPixels(page), await golden(browser, server, 'start'), pictureRects());
       assert.equal(c.outside, 0);
-      assert.ok(c.worst <= 1, JSON.stringify(c));
+      assert.ok(c.worst <= PICTURE_TOLERANCE, JSON.stringify(c));
       assert.deepEqual(requests.filter((u) => !u.startsWith('file:') && !u.startsWith('data:')), []);
     } finally {
       await context.close();

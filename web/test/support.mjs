@@ -153,8 +153,10 @@ export function pictureRects(n = 13) {
 // the same libjpeg with the same settings, but the desktop library runs its SIMD floating-point
 // inverse DCT, which rounds a few samples one level apart from the portable C transform every
 // cross build runs (checked: the desktop library with JSIMD_FORCENONE=1 decodes exactly as the
-// wasm one). So: every pixel outside the pictures is equal, and inside them at most one level
-// off per channel. Returns { outside, inside, worst }.
+// wasm one). A sample one level off moves a colour by up to two levels through the colour
+// conversion. So: every pixel outside the pictures is equal, and inside them at most
+// PICTURE_TOLERANCE levels off per channel. Returns { outside, inside, worst }.
+export const PICTURE_TOLERANCE = 2;
 export function compareWithGolden(shown, expected, pictures) {
   if (shown.width !== expected.width || shown.height !== expected.height) {
     return { outside: Infinity, inside: 0, worst: Infinity, size: [shown.width, shown.height, expected.width, expected.height] };
