@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "components/Platform.h"
+
 namespace render {
 
 Pixel ToPixel(comp::TColor colour)

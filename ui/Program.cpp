@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
-#include <QMessageBox>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <csignal>
@@ -14,7 +13,6 @@
 
 #include "components/qt/FormWindow.h"
 #include "components/qt/QtPlatform.h"
-#include "components/qt/font/ClassicFont.h"
 
 namespace ui {
 
@@ -152,11 +150,8 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
         const std::string message = StartupErrorText(e, module);
         if (hooks.startupErrorBox)
             hooks.startupErrorBox("Application Error", message);
-        else {
-            QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), QString::fromStdString(message),
-                            QMessageBox::Ok);
-            comp::qt::ShowBoxWithExactTitle(box);
-        }
+        else
+            comp::qt::ShowBox("Application Error", message);
         return 1;
     }
     comp::Application().Run();
