@@ -3,8 +3,7 @@
 
 #include <cstdio>
 
-#include "components/StdCtrls.h"
-#include "logic/Unit1.h"
+#include "host/Accessible.h"
 
 namespace web {
 
@@ -29,67 +28,59 @@ std::string Quote(const std::string& s)
     return out + "\"";
 }
 
-std::string Bounds(const comp::TControl& c, int dx, int dy)
-{
-    return ",\"x\":" + std::to_string(c.Left() + dx) + ",\"y\":" + std::to_string(c.Top() + dy)
-        + ",\"w\":" + std::to_string(c.Width()) + ",\"h\":" + std::to_string(c.Height());
-}
+const char* Bool(bool b) { return b ? "true" : "false"; }
 
-std::string NameOf(const comp::TControl& c)
+const char* RoleName(host::Role role)
 {
-    if (!c.AccessibleName().empty())
-        return c.AccessibleName();
-    if (const auto* b = dynamic_cast<const comp::TButtonControl*>(&c))
-        return b->Caption();
-    return c.Name();
+    switch (role) {
+    case host::Role::Slider: return "slider";
+    case host::Role::CheckBox: return "checkbox";
+    case host::Role::PushButton: return "button";
+    case host::Role::Image: return "img";
+    case host::Role::Window: break;
+    }
+    return "window";
 }
 
 } // namespace
 
-std::string SliderValueText(int position) { return DecimalText(position) + " = " + HexText(position); }
-
-std::string MixText(int red, int green, int blue)
-{
-    return "красный " + DecimalText(red) + ", зелёный " + DecimalText(green) + ", синий " + DecimalText(blue);
-}
-
 std::string DescribeControls(const comp::TForm& form, int dx, int dy, bool modal)
 {
-    std::string json = "{\"modal\":" + std::string(modal ? "true" : "false") + ",\"client\":{\"x\":" + std::to_string(dx)
+    std::string json = "{\"modal\":" + std::string(Bool(modal)) + ",\"client\":{\"x\":" + std::to_string(dx)
         + ",\"y\":" + std::to_string(dy) + ",\"w\":" + std::to_string(form.ClientWidth())
         + ",\"h\":" + std::to_string(form.ClientHeight()) + "},\"controls\":[";
-    bool first = true;
-    const auto add = [&](const std::string& item) {
-        json += first ? "" : ",";
-        json += item;
-        first = false;
-    };
-    // The colour screen first: it is what the lesson is about, and it takes no focus.
-    const auto* screen = dynamic_cast<const comp::TLabel*>(form.FindComponent("Label4"));
-    const auto bar = [&](const char* name) { return dynamic_cast<const comp::TScrollBar*>(form.FindComponent(name)); };
-    if (screen && bar("ScrollBar1") && bar("ScrollBar2") && bar("ScrollBar3")) {
-        add("{\"role\":\"img\",\"name\":" + Quote("Смешанный цвет") + ",\"text\":"
-            + Quote(MixText(bar("ScrollBar1")->Position(), bar("ScrollBar2")->Position(), bar("ScrollBar3")->Position()))
-            + Bounds(*screen, dx, dy) + "}");
-    }
     int index = 0;
-    for (const comp::TWinControl* c : form.TabOrderList()) {
-        std::string item = "{\"index\":" + std::to_string(index++) + ",\"name\":" + Quote(NameOf(*c)) + ",\"focused\":" + (c->Focused() ? "true" : "false")
-            + ",\"enabled\":" + (c->Enabled() ? "true" : "false");
-        if (const auto* s = dynamic_cast<const comp::TScrollBar*>(c)) {
-            item += ",\"role\":\"slider\",\"value\":" + std::to_string(s->Position()) + ",\"min\":"
-                + std::to_string(s->Min()) + ",\"max\":" + std::to_string(s->Max())
-                + ",\"text\":" + Quote(SliderValueText(s->Position()));
-        } else if (const auto* k = dynamic_cast<const comp::TCheckBox*>(c)) {
-            item += ",\"role\":\"checkbox\",\"checked\":" + std::string(k->Checked() ? "true" : "false");
-        } else if (const auto* b = dynamic_cast<const comp::TButton*>(c)) {
-            item += ",\"role\":\"button\",\"pressed\":" + std::string(b->Pressed() ? "true" : "false");
-        } else {
-            item += ",\"role\":\"other\"";
-        }
-        add(item + Bounds(*c, dx, dy) + "}");
+    for (const comp::TControl* c : host::AccessibleChildren(form)) {
+        const host::Accessible a = host::Describe(*c);
+        if (index > 0)
+            json += ",";
+        json += "{\"index\":" + std::to_string(index++) + ",\"role\":\"" + RoleName(a.role) + "\",\"name\":" + Quote(a.name)
+            + ",\"description\":" + Quote(a.description) + ",\"text\":" + Quote(a.value)
+            + ",\"value\":" + std::to_string(a.current) + ",\"min\":" + std::to_string(a.minimum)
+            + ",\"max\":" + std::to_string(a.maximum) + ",\"enabled\":" + Bool(a.enabled)
+            + ",\"focusable\":" + Bool(a.focusable) + ",\"focused\":" + Bool(a.focused)
+            + ",\"checked\":" + Bool(a.checked) + ",\"pressed\":" + Bool(a.pressed)
+            + ",\"x\":" + std::to_string(a.bounds.left + dx) + ",\"y\":" + std::to_string(a.bounds.top + dy)
+            + ",\"w\":" + std::to_string(a.bounds.Width()) + ",\"h\":" + std::to_string(a.bounds.Height()) + "}";
     }
     return json + "]}";
+}
+
+bool DoPageAction(comp::TForm& form, int index, PageAction action, int value)
+{
+    const std::vector<comp::TControl*> children = host::AccessibleChildren(form);
+    if (index < 0 || index >= static_cast<int>(children.size()))
+        return false;
+    comp::TControl& c = *children[static_cast<std::size_t>(index)];
+    switch (action) {
+    case PageAction::Focus:
+        return host::DoAction(c, host::Action::Focus);
+    case PageAction::Click:
+        return host::DoAction(c, host::Describe(c).role == host::Role::CheckBox ? host::Action::Toggle : host::Action::Press);
+    case PageAction::SetValue:
+        return host::SetValue(c, value);
+    }
+    return false;
 }
 
 } // namespace web

@@ -21,6 +21,7 @@
 #include "WindowChrome.h"
 #include "components/FormReader.h"
 #include "host/FormHost.h"
+#include "host/WindowFrame.h"
 #include "logic/Unit1.h"
 #include "render/ClassicFace.h"
 #include "render/Framebuffer.h"
@@ -154,7 +155,8 @@ public:
     }
     void Run(comp::TForm& form) override
     {
-        chrome_ = std::make_unique<WindowChrome>(form.ClientWidth(), form.ClientHeight(), form.Caption(), ppi_);
+        chrome_ = std::make_unique<WindowChrome>(form.ClientWidth(), form.ClientHeight(), form.Caption(), ppi_,
+                                                 host::FrameOf(form).systemMenu);
         chromeFrame_.Resize(chrome_->Width(), chrome_->Height());
         page_surface(WindowSurface, chrome_->Width(), chrome_->Height(), form.Caption().c_str(), nullptr);
         host_->InvalidateAll();
@@ -242,12 +244,11 @@ public:
         AfterEvent();
     }
 
-    // What a screen reader or the page's own controls asked of a control: 0 focus, 1 click,
-    // 2 set a slider's position.
+    // What a screen reader asked of a control through its HTML control (PageAction).
     void ControlAction(int index, int action, int value)
     {
         if (running_ && !box_) {
-            comp::Dispatch([&] { DoControlAction(index, action, value); });
+            comp::Dispatch([&] { DoPageAction(*Form1, index, static_cast<PageAction>(action), value); });
         }
         AfterEvent();
     }
@@ -350,28 +351,6 @@ private:
         boxDirty_ = true;
         if (dismissed)
             CloseBox();
-    }
-
-    void DoControlAction(int index, int action, int value)
-    {
-        const std::vector<comp::TWinControl*> order = Form1->TabOrderList();
-        if (index < 0 || index >= static_cast<int>(order.size()))
-            return;
-        comp::TWinControl* c = order[static_cast<std::size_t>(index)];
-        if (action == 0) {
-            if (c->CanFocus())
-                Form1->FocusControl(c);
-        } else if (action == 1) {
-            if (auto* check = dynamic_cast<comp::TCheckBox*>(c))
-                check->Toggle();
-            else if (auto* button = dynamic_cast<comp::TButton*>(c))
-                button->Click();
-        } else if (action == 2) {
-            if (auto* bar = dynamic_cast<comp::TScrollBar*>(c)) {
-                bar->Scroll(comp::TScrollCode::ThumbPosition, std::clamp(value, bar->Min(), bar->Max()));
-                bar->Scroll(comp::TScrollCode::EndScroll, bar->Position());
-            }
-        }
     }
 
     void OpenNextBox()

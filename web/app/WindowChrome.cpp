@@ -60,8 +60,8 @@ ChromeMetrics ChromeMetrics::ForDensity(int ppi)
     return m;
 }
 
-WindowChrome::WindowChrome(int clientWidth, int clientHeight, const std::string& caption, int pixelsPerInch)
-    : m_(ChromeMetrics::ForDensity(pixelsPerInch)), caption_(caption)
+WindowChrome::WindowChrome(int clientWidth, int clientHeight, const std::string& caption, int pixelsPerInch, bool closeBox)
+    : m_(ChromeMetrics::ForDensity(pixelsPerInch)), caption_(caption), closeBox_(closeBox)
 {
     width_ = clientWidth + 2 * m_.frame;
     height_ = clientHeight + 2 * m_.frame + m_.caption + m_.separator;
@@ -80,6 +80,8 @@ comp::TRect WindowChrome::CaptionRect() const
 comp::TRect WindowChrome::CloseBoxRect() const
 {
     const comp::TRect cap = CaptionRect();
+    if (!closeBox_)
+        return {cap.right, cap.top, cap.right, cap.top};
     const int right = cap.right - m_.buttonInset;
     const int top = cap.top + (m_.caption - m_.buttonHeight) / 2;
     return {right - m_.buttonWidth, top, right, top + m_.buttonHeight};
@@ -167,6 +169,8 @@ void WindowChrome::Paint(render::Framebuffer& fb)
     }
 
     // The close box: a raised button, sunken and its glyph one pixel down and right while held.
+    if (!closeBox_)
+        return;
     const bool down = CloseBoxPressed();
     c.Fill(box, ToPixel(comp::clBtnFace));
     if (down) {

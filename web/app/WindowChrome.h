@@ -25,7 +25,8 @@ struct ChromeMetrics {
 
 class WindowChrome {
 public:
-    WindowChrome(int clientWidth, int clientHeight, const std::string& caption, int pixelsPerInch);
+    // `closeBox`: the frame has a window menu, and so a close box.
+    WindowChrome(int clientWidth, int clientHeight, const std::string& caption, int pixelsPerInch, bool closeBox = true);
 
     const ChromeMetrics& Metrics() const { return m_; }
     int Width() const { return width_; }
@@ -58,6 +59,7 @@ private:
     ChromeMetrics m_;
     int width_, height_;
     std::string caption_;
+    bool closeBox_;
     bool active_ = true;
     bool pressed_ = false, hot_ = false;
     bool changed_ = true;

@@ -334,7 +334,7 @@
         this.screen.setAttribute('role', 'img');
         $('controls').prepend(this.screen);
       }
-      this.screen.setAttribute('aria-label', item.name + ': ' + item.text);
+      this.screen.setAttribute('aria-label', item.description ? item.name + ': ' + item.description : item.name);
       this.place(this.screen, item);
     }
 
