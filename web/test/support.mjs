@@ -45,7 +45,7 @@ export async function openPage(browser, url, { dpr = 1, clock = false, touch = f
 }
 
 export async function waitForFirstFrame(page) {
-  await page.waitForFunction(() => window.rgbPage && window.rgbPage.firstFrame !== null && window.rgbPage.running, null, { timeout: 15000 });
+  await page.waitForFunction(() => window.rgbPage && window.rgbPage.ready && window.rgbPage.running, null, { timeout: 15000 });
 }
 
 // The page's own description of the window's controls (what its HTML controls show).

@@ -19,6 +19,10 @@ const replaceScript = (name, content) => {
   if (!html.includes(tag)) throw new Error(`index.html has no ${tag}`);
   html = html.replace(tag, () => content);
 };
+// The served page fetches the module early; the single file carries it.
+const early = /<!-- The module is fetched[^]*?<script id="early-module">[^]*?<\/script>\n/;
+if (!early.test(html)) throw new Error('index.html has no early-module script');
+html = html.replace(early, '');
 const wasm = read('rgbmodel.wasm').toString('base64');
 replaceScript('rgbmodel.js',
   `<script>window.RGB_WASM_BASE64 = "${wasm}";</script>\n<script>${inline(read('rgbmodel.js').toString('utf8'))}</script>`);
