@@ -38,6 +38,8 @@ EM_JS(void, page_timer_start, (int id, int ms), { Module.page.timerStart(id, ms)
 EM_JS(void, page_timer_stop, (int id), { Module.page.timerStop(id); });
 EM_JS(void, page_controls_changed, (const char* json), { Module.page.controlsChanged(UTF8ToString(json)); });
 EM_JS(void, page_ended, (int code), { Module.page.ended(code); });
+// The start's steps on the page's timeline, for the benchmark.
+EM_JS(void, page_mark, (const char* name), { performance.mark(UTF8ToString(name)); });
 // clang-format on
 
 namespace web {
@@ -181,6 +183,7 @@ public:
                     form.ScaleForScreen(ppi_, [this](const comp::TFont& f) { return MeasureText(f, "0").cy; });
             });
             comp::Application().CreateForm(Form1);
+            page_mark("rgb-form-built");
         } catch (const std::exception& e) {
             comp::Application().DestroyForms();
             Form1 = nullptr;
@@ -191,7 +194,9 @@ public:
             return 1;
         }
         comp::Application().Run();
+        page_mark("rgb-shown");
         AfterEvent();
+        page_mark("rgb-painted");
         return 0;
     }
 
