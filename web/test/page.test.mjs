@@ -133,6 +133,31 @@ describe('keyboard', () => {
     }
   });
 
+  test('Space toggles the focused switch once a press (the HTML check box does not toggle on its own) and clicks the button', async () => {
+    const { context, page } = await openPage(browser, server.url);
+    try {
+      for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');
+      assert.equal(await focusedName(page), 'Автоувеличение красного');
+      const checked = async () => [(await control(page, 'Автоувеличение красного')).checked,
+        await page.isChecked('input[aria-label="Автоувеличение красного"]')];
+      await page.keyboard.press('Space');
+      assert.deepEqual(await checked(), [true, true]);
+      await page.keyboard.press('Space');
+      assert.deepEqual(await checked(), [false, false]);
+      await page.keyboard.press('Enter'); // does nothing on a check box
+      assert.deepEqual(await checked(), [false, false]);
+      await page.keyboard.press('Shift+Tab');
+      await page.keyboard.press('End'); // the blue slider
+      assert.deepEqual(await values(page), [0, 0, 255]);
+      for (let i = 0; i < 5; ++i) await page.keyboard.press('Tab');
+      assert.equal(await focusedName(page), 'Автовозвращение');
+      await page.keyboard.press('Space');
+      assert.deepEqual(await values(page), [0, 0, 0]);
+    } finally {
+      await context.close();
+    }
+  });
+
   test('the reset button returns all three sliders to 0', async () => {
     const { context, page } = await openPage(browser, server.url);
     try {
