@@ -238,9 +238,17 @@
       this.ready = false;
     }
 
+    // Every call into the program. An error that escapes it (a trap in the module: the program
+    // cannot go on) ends the program on the page with a message, never silently.
     call(name, ...args) {
       if (!this.module) return 0;
-      return this.module[name](...args);
+      try {
+        return this.module[name](...args);
+      } catch (error) {
+        console.error(error);
+        this.ended(-1, error);
+        return 0;
+      }
     }
 
     // ------------------------------------------------------------- called by the program
@@ -301,7 +309,7 @@
       timer.handle = setTimeout(() => this.tick(id, timer), next - now);
     }
 
-    ended(code) {
+    ended(code, error) {
       this.stop();
       this.window.resize(0, 0);
       this.box.resize(0, 0);
@@ -310,7 +318,9 @@
       $('controls').replaceChildren();
       this.controls = [];
       this.exitCode = code;
-      $('ended-text').textContent = code === 0 ? 'Программа завершена.' : 'Программа завершена из-за ошибки при запуске.';
+      $('ended-text').textContent = code === 0 ? 'Программа завершена.'
+        : error ? 'Программа остановлена из-за внутренней ошибки: ' + (error.message || error) + '.'
+          : 'Программа завершена из-за ошибки при запуске.';
       $('ended').hidden = false;
       $('restart').focus({ preventScroll: true });
     }

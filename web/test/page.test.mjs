@@ -285,6 +285,20 @@ describe('boxes and the end of the program', () => {
     }
   });
 
+  test('an error escaping the module ends the program on the page with a message, timers stopped', async () => {
+    const { context, page, errors } = await openPage(browser, server.url);
+    try {
+      await clickClient(page, ...centre(CHECKBOX1));
+      await page.evaluate(() => window.rgbPage.call('_no_such_entry'));
+      await page.waitForSelector('#ended:not([hidden])');
+      assert.match(await page.textContent('#ended-text'), /^Программа остановлена из-за внутренней ошибки: /);
+      assert.equal(await page.evaluate(() => window.rgbPage.timers.size), 0);
+      assert.equal(errors.length, 1, 'the error is also in the console');
+    } finally {
+      await context.close();
+    }
+  });
+
   test('the close box ends the program; starting it again shows the start state', async () => {
     const { context, page } = await openPage(browser, server.url, { clock: true });
     try {
