@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the benchmarks share: the main window built as the program builds it, and the slider step
 // they time, taken the way a key press takes it.
@@ -57,9 +58,11 @@ inline QRect Bounds(const comp::TControl* c)
 // step, the union is what the step may repaint of the window itself (a label that changes width
 // counts at both sizes); the graphic controls under it are repainted inside it only. The
 // slider's own widget paints itself and is not counted here.
+// What a red step changes: the mix, the two numbers, the dot and the slider itself (which the
+// window paints with everything else).
 inline QRegion RedStepControls(const TForm1& f)
 {
-    return QRegion(Bounds(f.Label4)) | Bounds(f.Label1) | Bounds(f.Label5) | Bounds(f.Shape1);
+    return QRegion(Bounds(f.Label4)) | Bounds(f.Label1) | Bounds(f.Label5) | Bounds(f.Shape1) | Bounds(f.ScrollBar1);
 }
 
 inline long long Area(const QRegion& r)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and watches its window from outside, as an X client of its own: the time from
 // the exec to the window's mapping and to its first complete frame, its peak resident memory and
 // how often its threads wake up while it idles and while a timer ticks. Nothing in the program

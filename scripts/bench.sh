@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Benchmarks of the program against its targets, each figure measured side by side in one run:
 #   - start-up to the first complete frame, and peak RSS, against an empty Qt 6 window built
 #     from bench/empty_window.cpp in the same build (same compiler, flags and build type);

@@ -386,6 +386,25 @@ TEST(FormPainter, StretchesEachPictureOnceAndRasterisesEachCircleOnce)
     EXPECT_EQ(painter.CachedCircles(), 1u) << "the three dots share one geometry";
 }
 
+TEST(FormPainter, ANewPictureOfTheSameSizeIsStretchedAfresh)
+{
+    golden::RenderedWindow window;
+    render::FormPainter painter(*window.form);
+    Framebuffer before(window.form->ClientWidth(), window.form->ClientHeight());
+    painter.Paint(before, window.Client());
+    // The monitor's control now shows the magnifier: the same target size, another picture.
+    const std::vector<std::uint8_t> bytes = testing_support::ReadFileBytes(std::string(RGB_SOURCE_DIR) + "/resources/magnifier.jpg");
+    auto jpeg = std::make_unique<comp::TJPEGImage>();
+    jpeg->LoadFromMemory(bytes.data(), bytes.size());
+    window.form->Image1->Picture()->SetGraphic(std::move(jpeg));
+    Framebuffer after(window.form->ClientWidth(), window.form->ClientHeight());
+    painter.Paint(after, window.Client());
+    const render::Image expected = render::Stretch(window.form->Image1->Picture()->Graphic()->Image(), 267, 208);
+    EXPECT_EQ(after.At(13 + 5, 7 + 5), expected.pixels[5 * 267 + 5]);
+    EXPECT_NE(after.At(13 + 5, 7 + 5), before.At(13 + 5, 7 + 5));
+    EXPECT_EQ(painter.PictureStretches(), 3u);
+}
+
 TEST(FormPainter, ControlsAddedLaterArePainted)
 {
     golden::RenderedWindow window;
