@@ -6,8 +6,8 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
 import {
-  clickClient, clientPixels, clientPoint, compareWithGolden, control, PICTURE_TOLERANCE, diff, golden, launch, openPage, pictureRects,
-  pixel, singleFile, startServer, state, waitForFirstFrame,
+  clickClient, clientPixels, clientPoint, control, diff, golden, launch, openPage, pixel, singleFile, startServer, state,
+  waitForFirstFrame,
 } from './support.mjs';
 
 // Client-area rectangles of the form description (96 ppi).
@@ -47,10 +47,7 @@ describe('what the page shows', () => {
       const expected = await golden(browser, server, 'start');
       const inactive = await golden(browser, server, 'inactive_focus_scroll_bar');
       const active = await clientPixels(page);
-      // Outside the pictures (see compareWithGolden) the page is the golden image exactly.
-      const pictures = pictureRects();
-      const outsidePictures = { x: 0, y: pictures[0].y + pictures[0].h, w: active.width, h: active.height - pictures[0].y - pictures[0].h };
-      const d = diff(active, expected, outsidePictures);
+      const d = diff(active, expected);
       assert.ok(d.count > 0, 'the focused red slider shows its focus dots');
       assert.ok(d.bounds.l >= SCROLLBAR1.x && d.bounds.r < SCROLLBAR1.x + 40 && d.bounds.t >= SCROLLBAR1.y
         && d.bounds.b < SCROLLBAR1.y + SCROLLBAR1.h, `differences only on the red thumb: ${JSON.stringify(d.bounds)}`);
@@ -59,11 +56,8 @@ describe('what the page shows', () => {
       await page.evaluate(() => document.activeElement.blur());
       await page.waitForFunction(() => window.rgbPage.active === false);
       const shown = await clientPixels(page);
-      for (const g of [expected, inactive]) {
-        const c = compareWithGolden(shown, g, pictures);
-        assert.equal(c.outside, 0);
-        assert.ok(c.worst <= PICTURE_TOLERANCE, `pictures within the decoder's rounding: ${JSON.stringify(c)}`);
-      }
+      assert.equal(diff(shown, expected).count, 0);
+      assert.equal(diff(shown, inactive).count, 0);
       assert.deepEqual(errors, []);
     } finally {
       await context.close();
@@ -78,9 +72,7 @@ describe('what the page shows', () => {
       await page.evaluate(() => document.activeElement.blur());
       await page.waitForFunction(() => window.rgbPage.active === false);
       const shown = await clientPixels(page);
-      const c = compareWithGolden(shown, await golden(browser, server, 'n16_start'), pictureRects(16));
-      assert.equal(c.outside, 0);
-      assert.ok(c.worst <= PICTURE_TOLERANCE, JSON.stringify(c));
+      assert.equal(diff(shown, await golden(browser, server, 'n16_start')).count, 0);
       // What reaches the screen is the canvas, pixel for pixel: no stretch, no smoothing.
       const clip = await page.evaluate(() => {
         const p = window.rgbPage;
@@ -392,9 +384,7 @@ describe('the single file', () => {
       await waitForFirstFrame(page);
       await page.evaluate(() => document.activeElement.blur());
       await page.waitForFunction(() => window.rgbPage.active === false);
-      const c = compareWithGolden(await clientPixels(page), await golden(browser, server, 'start'), pictureRects());
-      assert.equal(c.outside, 0);
-      assert.ok(c.worst <= PICTURE_TOLERANCE, JSON.stringify(c));
+      assert.equal(diff(await clientPixels(page), await golden(browser, server, 'start')).count, 0);
       assert.deepEqual(requests.filter((u) => !u.startsWith('file:') && !u.startsWith('data:')), []);
     } finally {
       await context.close();
