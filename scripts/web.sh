@@ -70,7 +70,7 @@ case "$command" in
     build_web
     ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
     npm_packages
-    RGB_WEB_BUILD_DIR="$build" node --test "$top/web/test/"
+    RGB_WEB_BUILD_DIR="$build" node --test "$top"/web/browser/*.test.mjs
     ;;
   bench)
     install_packages browser

@@ -8,7 +8,7 @@ import { cpus, loadavg } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { launch, siteDir } from '../test/support.mjs';
+import { launch, siteDir } from '../browser/support.mjs';
 import { serve } from '../tools/serve.mjs';
 
 const rounds = Math.max(30, Number(process.argv[2] || 30));
