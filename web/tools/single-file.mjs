@@ -20,7 +20,7 @@ const replaceScript = (name, content) => {
   html = html.replace(tag, () => content);
 };
 // The served page fetches the module early; the single file carries it.
-const early = /<!-- The module is fetched[^]*?<script id="early-module">[^]*?<\/script>\n/;
+const early = /<!-- The module is fetched[^]*?<link id="early-fetch"[^>]*>\n<script id="early-module">[^]*?<\/script>\n/;
 if (!early.test(html)) throw new Error('index.html has no early-module script');
 html = html.replace(early, '');
 const wasm = read('rgbmodel.wasm').toString('base64');
