@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds libjpeg for a cross build and installs it into a prefix: Debian has no mingw or wasm
 # libjpeg, so the same Debian source package the desktop program links against (libjpeg-turbo
-# 2.1.5, libjpeg 6.2 interface) is built here with the settings that change no decoded pixel.
+# 2.1.5, libjpeg 6.2 interface) is built here with the desktop library's settings.
 #   scripts/cross-libjpeg.sh mingw <prefix>   static library for x86_64 Windows (mingw-w64)
 #   scripts/cross-libjpeg.sh wasm  <prefix>   static library for emscripten
 # A prefix that already holds this build is left as it is. The source package is fetched with an
@@ -18,7 +18,7 @@ mkdir -p "$2"
 prefix=$(cd "$2" && pwd)
 work=${RGB_CROSS_WORK:-$prefix.work}
 version=2.1.5
-stamp="$prefix/.libjpeg-turbo-$version-$target"
+stamp="$prefix/.libjpeg-turbo-$version-$target-c"
 
 if [ -f "$stamp" ] && [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/include/jpeglib.h" ]; then
   exit 0
@@ -67,8 +67,9 @@ if [ ! -f "$src/CMakeLists.txt" ]; then
 fi
 
 # The options that matter for the pixels are the desktop library's: the libjpeg 6.2 interface,
-# arithmetic coding on; SIMD off changes speed only (its integer transforms are bit-exact with the
-# C code). Only the static libjpeg is built.
+# arithmetic coding on, and the plain C code (SIMD off): the floating-point inverse DCT the window
+# decodes with rounds differently in its SIMD code, so every edition decodes with the C code (the
+# desktop program switches its library's SIMD off at run time). Only the static libjpeg is built.
 opts=(
   -DCMAKE_BUILD_TYPE=Release
   -DCMAKE_INSTALL_PREFIX="$prefix"
@@ -83,7 +84,8 @@ rm -rf "$build"
 case "$target" in
   mingw)
     top=$(cd "$(dirname "$0")/.." && pwd)
-    cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw64.cmake" "${opts[@]}" >"$work/configure-$target.log"
+    cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw64.cmake" "${opts[@]}" \
+      >"$work/configure-$target.log"
     ;;
   wasm)
     export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}

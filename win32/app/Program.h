@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Start-up and end of the Windows program: the application object with its title, the main
+// window built from the form description carried as a resource, the message loop, the start-up
+// error box and the exit code.
+#include <windows.h>
+
+#include <exception>
+#include <string>
+
+namespace win {
+
+// The text of the start-up error box: the error's class, the module it arose in, its message.
+std::string StartupErrorText(const std::exception& e, const std::string& module);
+
+// The whole program: 0 after the main window was closed, 1 after an error during start-up.
+// `showCommand` is how the process was asked to show its window.
+int RunProgram(HINSTANCE instance, int showCommand);
+
+} // namespace win
