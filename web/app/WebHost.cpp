@@ -96,17 +96,16 @@ void Present(int surface, const render::Framebuffer& fb, const comp::TRect& r, i
                         std::min(fb.Height(), r.bottom)};
     if (c.left >= c.right || c.top >= c.bottom)
         return;
-    static std::vector<std::uint8_t> rgba;
-    rgba.resize(static_cast<std::size_t>(c.Width()) * static_cast<std::size_t>(c.Height()) * 4);
-    std::uint8_t* out = rgba.data();
+    // The canvas takes bytes R, G, B, A: one word per pixel in WebAssembly's little-endian
+    // memory, made with a few word operations rather than four byte stores.
+    static std::vector<std::uint32_t> rgba;
+    rgba.resize(static_cast<std::size_t>(c.Width()) * static_cast<std::size_t>(c.Height()));
+    std::uint32_t* out = rgba.data();
     for (int y = c.top; y < c.bottom; ++y) {
         const render::Pixel* row = fb.Row(y);
         for (int x = c.left; x < c.right; ++x) {
             const render::Pixel p = row[x];
-            *out++ = static_cast<std::uint8_t>(p >> 16);
-            *out++ = static_cast<std::uint8_t>(p >> 8);
-            *out++ = static_cast<std::uint8_t>(p);
-            *out++ = 255;
+            *out++ = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
         }
     }
     page_present(surface, c.left + dx, c.top + dy, c.Width(), c.Height(), rgba.data());
