@@ -21,20 +21,30 @@ const fmt = (ms) => ms.toFixed(1) + ' ms';
 
 const server = await serve({ '/': siteDir, '/empty/': join(here, 'empty') });
 const browser = await launch();
+// The page's mark is awaited through a one-line expression of the DevTools protocol: playwright's
+// waitForFunction would first evaluate its own large script on the page's thread, and when that
+// lands between the window's start and its first frame it holds the frame back by its 10 to 15 ms.
 const load = async (path, ready) => {
   const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
   const page = await context.newPage();
+  const devtools = await context.newCDPSession(page);
   server.sent();
   await page.goto(server.url + path);
-  await page.waitForFunction(ready, null, { timeout: 20000 });
-  const ms = await page.evaluate(ready);
+  const expression = `new Promise((done, fail) => {
+    const until = performance.now() + 20000;
+    const poll = () => { const v = ${ready}; if (v) done(v); else if (performance.now() > until) fail(new Error('no first frame')); else setTimeout(poll, 5); };
+    poll();
+  })`;
+  const answer = await devtools.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
+  if (answer.exceptionDetails) throw new Error(`${path || '/'}: ${answer.exceptionDetails.exception?.description || answer.exceptionDetails.text}`);
+  const ms = answer.result.value;
   const bytes = server.sent();
   await context.close();
   return { ms, bytes };
 };
 const pages = {
-  app: () => load('', () => window.rgbPage && window.rgbPage.firstFrame),
-  empty: () => load('empty/', () => window.firstFrame),
+  app: () => load('', '(window.rgbPage && window.rgbPage.firstFrame)'),
+  empty: () => load('empty/', 'window.firstFrame'),
 };
 
 const loadBefore = loadavg();
