@@ -2,7 +2,9 @@
 // The page's start against a page that only fills a canvas: the time from navigation to the
 // first complete frame (the animation frame after the window was drawn), both pages loaded
 // fresh from the loopback server in shuffled pairs, and the bytes sent, gzip-compressed.
-//   node first-frame.mjs [rounds]      (scripts/web.sh bench [rounds])
+//   node first-frame.mjs [rounds] [name=site-folder ...]      (scripts/web.sh bench [rounds])
+// Each name=site-folder (another build's site/, say) joins every round as one more page, so that
+// builds are compared side by side, on the same machine at the same time.
 import { readdirSync, readFileSync } from 'node:fs';
 import { cpus, loadavg } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -12,6 +14,11 @@ import { launch, siteDir } from '../browser/support.mjs';
 import { serve } from '../tools/serve.mjs';
 
 const rounds = Math.max(30, Number(process.argv[2] || 30));
+const variants = process.argv.slice(3).map((arg) => {
+  const at = arg.indexOf('=');
+  if (at <= 0) throw new Error(`"${arg}": name=site-folder expected`);
+  return { name: arg.slice(0, at), dir: arg.slice(at + 1) };
+});
 const here = dirname(fileURLToPath(import.meta.url));
 const TARGET_RATIO = 2, TARGET_BYTES = 400 * 1024;
 
@@ -19,7 +26,9 @@ const median = (v) => { const s = [...v].sort((a, b) => a - b); const m = s.leng
 const quantile = (v, q) => { const s = [...v].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(q * s.length))]; };
 const fmt = (ms) => ms.toFixed(1) + ' ms';
 
-const server = await serve({ '/': siteDir, '/empty/': join(here, 'empty') });
+const roots = { '/': siteDir, '/empty/': join(here, 'empty') };
+for (const v of variants) roots[`/variant-${v.name}/`] = v.dir;
+const server = await serve(roots);
 const browser = await launch();
 // The page's mark is awaited through a one-line expression of the DevTools protocol: playwright's
 // waitForFunction would first evaluate its own large script on the page's thread, and when that
@@ -46,15 +55,20 @@ const pages = {
   app: () => load('', '(window.rgbPage && window.rgbPage.firstFrame)'),
   empty: () => load('empty/', 'window.firstFrame'),
 };
+for (const v of variants) pages[v.name] = () => load(`variant-${v.name}/`, '(window.rgbPage && window.rgbPage.firstFrame)');
+const names = Object.keys(pages);
 
 const loadBefore = loadavg();
-await pages.app(); // the browser's own start-up is nobody's
-await pages.empty();
-const results = { app: [], empty: [] };
-const ratios = [];
+for (const name of names) await pages[name](); // the browser's own start-up is nobody's
+const results = Object.fromEntries(names.map((n) => [n, []]));
+const ratios = Object.fromEntries(names.map((n) => [n, []]));
 let sentBytes = 0;
 for (let r = 0; r < rounds; ++r) {
-  const order = Math.random() < 0.5 ? ['app', 'empty'] : ['empty', 'app'];
+  const order = [...names];
+  for (let i = order.length - 1; i > 0; --i) {
+    const j = Math.floor(Math.random() * (i + 1));
+    [order[i], order[j]] = [order[j], order[i]];
+  }
   const round = {};
   for (const name of order) {
     const { ms, bytes } = await pages[name]();
@@ -62,7 +76,7 @@ for (let r = 0; r < rounds; ++r) {
     results[name].push(ms);
     if (name === 'app') sentBytes = bytes;
   }
-  ratios.push(round.app / round.empty);
+  for (const name of names) ratios[name].push(round[name] / round.empty);
 }
 const loadAfter = loadavg();
 await browser.close();
@@ -74,14 +88,20 @@ const files = readdirSync(siteDir).map((f) => {
 });
 const totalGz = files.reduce((n, x) => n + x.gz, 0);
 
-console.log(`First complete frame, ${rounds} shuffled pairs, each page loaded fresh from 127.0.0.1 (gzip):`);
-console.log(`  program page   median ${fmt(median(results.app))}  (p10 ${fmt(quantile(results.app, 0.1))}, p90 ${fmt(quantile(results.app, 0.9))})`);
-console.log(`  canvas only    median ${fmt(median(results.empty))}  (p10 ${fmt(quantile(results.empty, 0.1))}, p90 ${fmt(quantile(results.empty, 0.9))})`);
-console.log(`  paired ratio   median ${median(ratios).toFixed(2)}x  (p10 ${quantile(ratios, 0.1).toFixed(2)}x, p90 ${quantile(ratios, 0.9).toFixed(2)}x; target <= ${TARGET_RATIO}x)`);
+console.log(`First complete frame, ${rounds} shuffled rounds of ${names.length} pages, each loaded fresh from 127.0.0.1 (gzip):`);
+const line = (label, name) => console.log(`  ${label.padEnd(14)} median ${fmt(median(results[name]))}  (p10 ${fmt(quantile(results[name], 0.1))}, p90 ${fmt(quantile(results[name], 0.9))})`);
+const ratioLine = (label, name) => console.log(`  ${label.padEnd(14)} median ${median(ratios[name]).toFixed(2)}x  (p10 ${quantile(ratios[name], 0.1).toFixed(2)}x, p90 ${quantile(ratios[name], 0.9).toFixed(2)}x; target <= ${TARGET_RATIO}x)`);
+line('program page', 'app');
+line('canvas only', 'empty');
+ratioLine('paired ratio', 'app');
+for (const v of variants) {
+  line(v.name, v.name);
+  ratioLine(`${v.name} ratio`, v.name);
+}
 console.log('Files (bytes, raw -> gzip -9):');
 for (const x of files) console.log(`  ${x.f.padEnd(16)} ${String(x.raw).padStart(8)} -> ${String(x.gz).padStart(7)}`);
 console.log(`  all files        ${String(files.reduce((n, x) => n + x.raw, 0)).padStart(8)} -> ${String(totalGz).padStart(7)}  (target <= ${TARGET_BYTES})`);
 console.log(`  sent for one load of the program page: ${sentBytes} bytes`);
 console.log(`Machine: ${cpus().length} cores, load average ${loadBefore.map((l) => l.toFixed(2)).join(' ')} before, ${loadAfter.map((l) => l.toFixed(2)).join(' ')} after`);
-const ok = median(ratios) <= TARGET_RATIO && totalGz <= TARGET_BYTES;
+const ok = median(ratios.app) <= TARGET_RATIO && totalGz <= TARGET_BYTES;
 console.log(ok ? 'Targets met.' : 'Targets missed.');
