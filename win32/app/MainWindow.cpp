@@ -4,8 +4,8 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <exception>
 
+#include "components/Classes.h"
 #include "host/WindowFrame.h"
 
 #include "win32/app/Keys.h"
@@ -228,19 +228,12 @@ LRESULT CALLBACK MainWindow::FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     if (!self)
         return DefWindowProcW(hwnd, msg, wp, lp);
     // An error must not unwind through the system's frames: it is shown as any handler's is.
-    try {
-        if (self->messageHook) {
-            LRESULT result = 0;
-            if (self->messageHook(msg, wp, lp, result))
-                return result;
-        }
-        return self->HandleForm(msg, wp, lp);
-    } catch (const std::exception& e) {
-        comp::Application().HandleException(e);
-    } catch (...) {
-        comp::Application().HandleException(comp::Exception("Unknown error"));
-    }
-    return 0;
+    LRESULT result = 0;
+    comp::Dispatch([&] {
+        if (!self->messageHook || !self->messageHook(msg, wp, lp, result))
+            result = self->HandleForm(msg, wp, lp);
+    });
+    return result;
 }
 
 LRESULT MainWindow::HandleForm(UINT msg, WPARAM wp, LPARAM lp)
@@ -347,14 +340,9 @@ LRESULT CALLBACK MainWindow::AppProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self)
         return DefWindowProcW(hwnd, msg, wp, lp);
-    try {
-        return self->HandleApp(msg, wp, lp);
-    } catch (const std::exception& e) {
-        comp::Application().HandleException(e);
-    } catch (...) {
-        comp::Application().HandleException(comp::Exception("Unknown error"));
-    }
-    return 0;
+    LRESULT result = 0;
+    comp::Dispatch([&] { result = self->HandleApp(msg, wp, lp); });
+    return result;
 }
 
 LRESULT MainWindow::HandleApp(UINT msg, WPARAM wp, LPARAM lp)
