@@ -217,14 +217,19 @@ void MainWindow::Key(bool down, WPARAM wp, LPARAM lp)
         view_.KeyUp(key, shift);
 }
 
-LRESULT CALLBACK MainWindow::FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+MainWindow* MainWindow::Owner(HWND hwnd, UINT msg, LPARAM lp, HWND MainWindow::*handle)
 {
     if (msg == WM_NCCREATE) {
         auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->hwnd_ = hwnd;
+        self->*handle = hwnd;
     }
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK MainWindow::FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    MainWindow* self = Owner(hwnd, msg, lp, &MainWindow::hwnd_);
     if (!self)
         return DefWindowProcW(hwnd, msg, wp, lp);
     // An error must not unwind through the system's frames: it is shown as any handler's is.
@@ -332,12 +337,7 @@ LRESULT MainWindow::HandleForm(UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK MainWindow::AppProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->app_ = hwnd;
-    }
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    MainWindow* self = Owner(hwnd, msg, lp, &MainWindow::app_);
     if (!self)
         return DefWindowProcW(hwnd, msg, wp, lp);
     LRESULT result = 0;
