@@ -2,6 +2,7 @@
 #include "components/StdCtrls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "components/Platform.h"
 #include "components/PropValue.h"
@@ -79,7 +80,9 @@ void TLabel::ParentFontChanged()
     if (!parentFont_)
         return;
     if (Parent()) {
-        auto keep = std::move(font_.OnChange);
+        // Taken out and emptied (a moved-from std::function may still hold its target, as
+        // libc++'s does), so that the assignment does not report itself as a change of its own.
+        auto keep = std::exchange(font_.OnChange, nullptr);
         font_.Assign(Parent()->Font());
         font_.OnChange = std::move(keep);
     }
