@@ -227,6 +227,16 @@ MainWindow* MainWindow::Owner(HWND hwnd, UINT msg, LPARAM lp, HWND MainWindow::*
     return reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
+void MainWindow::ReleaseOwnCapture()
+{
+    if (GetCapture() != hwnd_)
+        return;
+    // The capture change that this release causes is not a cancel of the view's mouse mode.
+    releasingCapture_ = true;
+    ReleaseCapture();
+    releasingCapture_ = false;
+}
+
 LRESULT CALLBACK MainWindow::FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     MainWindow* self = Owner(hwnd, msg, lp, &MainWindow::hwnd_);
@@ -285,11 +295,7 @@ LRESULT MainWindow::HandleForm(UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_LBUTTONUP:
         view_.MouseUp(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-        if (GetCapture() == hwnd_) {
-            releasingCapture_ = true;
-            ReleaseCapture();
-            releasingCapture_ = false;
-        }
+        ReleaseOwnCapture();
         return 0;
     case WM_CAPTURECHANGED:
         if (!releasingCapture_ && reinterpret_cast<HWND>(lp) != hwnd_)
@@ -297,11 +303,7 @@ LRESULT MainWindow::HandleForm(UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_CANCELMODE:
         view_.CancelMode();
-        if (GetCapture() == hwnd_) {
-            releasingCapture_ = true;
-            ReleaseCapture();
-            releasingCapture_ = false;
-        }
+        ReleaseOwnCapture();
         break;
     case WM_SETCURSOR:
         if (LOWORD(lp) == HTCLIENT && reinterpret_cast<HWND>(wp) == hwnd_) {

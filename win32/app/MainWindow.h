@@ -80,6 +80,8 @@ private:
     LRESULT HandleApp(UINT msg, WPARAM wp, LPARAM lp);
     void Key(bool down, WPARAM wp, LPARAM lp);
     void Blit(HDC dc, const RECT& r);
+    // Releases the mouse capture when this window holds it.
+    void ReleaseOwnCapture();
     void ActivateForm();
 
     ClientView& view_;
