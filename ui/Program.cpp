@@ -99,13 +99,6 @@ std::unique_ptr<TForm1> CreateMainForm(const std::string& formText, const comp::
     return form;
 }
 
-std::string StartupErrorText(const std::exception& e, const std::string& module)
-{
-    const auto* ce = dynamic_cast<const comp::Exception*>(&e);
-    const std::string cls = ce ? ce->ClassName() : "Exception";
-    return "Exception " + cls + " in module " + module + ".\n" + comp::MessageWithFullStop(e.what());
-}
-
 int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
 {
     // Frames reach the X server through the connection itself, not a shared memory segment: a

@@ -23,20 +23,14 @@
 #include "components/qt/Input.h"
 #include "components/qt/QtPlatform.h"
 #include "components/qt/X11Hints.h"
+#include "support/RowName.h"
 #include "ui/Program.h"
 
 using namespace comp;
 
 namespace {
 
-// Table rows are named by their `name`.
-struct RowName {
-    template <class P>
-    std::string operator()(const testing::TestParamInfo<P>& row) const
-    {
-        return row.param.name;
-    }
-};
+using testing_support::RowName;
 
 // ----------------------------------------------------------------------------------- key mapping
 

@@ -188,7 +188,7 @@ public:
             Form1 = nullptr;
             host_.reset();
             startupFailed_ = true;
-            ShowException("Application Error", StartupErrorText(e, "rgbmodel.wasm"));
+            ShowException("Application Error", comp::StartupErrorText(e, "rgbmodel.wasm"));
             AfterEvent();
             return 1;
         }
@@ -448,13 +448,6 @@ private:
             sentControls_ = std::move(json);
             page_controls_changed(sentControls_.c_str());
         }
-    }
-
-    static std::string StartupErrorText(const std::exception& e, const std::string& module)
-    {
-        const auto* ce = dynamic_cast<const comp::Exception*>(&e);
-        const std::string cls = ce ? ce->ClassName() : "Exception";
-        return "Exception " + cls + " in module " + module + ".\n" + comp::MessageWithFullStop(e.what());
     }
 
     enum class PointerOwner { None, Client, Chrome };

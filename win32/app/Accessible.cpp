@@ -132,42 +132,11 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override
     {
-        if (!out)
-            return E_POINTER;
-        VariantInit(out);
-        host::Accessible a;
-        if (!Describe(child, a))
-            return E_INVALIDARG;
-        out->vt = VT_I4;
-        out->lVal = RoleOf(a.role);
-        return S_OK;
+        return Number(child, out, [](const host::Accessible& a) { return RoleOf(a.role); });
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* out) override
     {
-        if (!out)
-            return E_POINTER;
-        VariantInit(out);
-        host::Accessible a;
-        if (!Describe(child, a))
-            return E_INVALIDARG;
-        long state = 0;
-        if (!a.enabled)
-            state |= STATE_SYSTEM_UNAVAILABLE;
-        if (a.focusable)
-            state |= STATE_SYSTEM_FOCUSABLE;
-        if (a.focused && GetFocus() == hwnd_)
-            state |= STATE_SYSTEM_FOCUSED;
-        if (a.checked)
-            state |= STATE_SYSTEM_CHECKED;
-        if (a.pressed)
-            state |= STATE_SYSTEM_PRESSED;
-        if (a.isDefault)
-            state |= STATE_SYSTEM_DEFAULT;
-        if (a.role == host::Role::Image)
-            state |= STATE_SYSTEM_READONLY;
-        out->vt = VT_I4;
-        out->lVal = state;
-        return S_OK;
+        return Number(child, out, [this](const host::Accessible& a) { return StateOf(a); });
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* out) override
     {
@@ -357,6 +326,39 @@ private:
             return S_FALSE;
         *out = MakeBstr(text);
         return S_OK;
+    }
+    template <class Field>
+    HRESULT Number(const VARIANT& child, VARIANT* out, Field field) const
+    {
+        if (!out)
+            return E_POINTER;
+        VariantInit(out);
+        host::Accessible a;
+        if (!Describe(child, a))
+            return E_INVALIDARG;
+        out->vt = VT_I4;
+        out->lVal = field(a);
+        return S_OK;
+    }
+    long StateOf(const host::Accessible& a) const
+    {
+        long state = 0;
+        if (!a.enabled)
+            state |= STATE_SYSTEM_UNAVAILABLE;
+        if (a.focusable)
+            state |= STATE_SYSTEM_FOCUSABLE;
+        // Focused only while the window has the system's focus.
+        if (a.focused && GetFocus() == hwnd_)
+            state |= STATE_SYSTEM_FOCUSED;
+        if (a.checked)
+            state |= STATE_SYSTEM_CHECKED;
+        if (a.pressed)
+            state |= STATE_SYSTEM_PRESSED;
+        if (a.isDefault)
+            state |= STATE_SYSTEM_DEFAULT;
+        if (a.role == host::Role::Image)
+            state |= STATE_SYSTEM_READONLY;
+        return state;
     }
 
     LONG refs_ = 1;

@@ -4,8 +4,8 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <exception>
 
+#include "components/Classes.h"
 #include "host/WindowFrame.h"
 
 #include "win32/app/Keys.h"
@@ -217,30 +217,38 @@ void MainWindow::Key(bool down, WPARAM wp, LPARAM lp)
         view_.KeyUp(key, shift);
 }
 
-LRESULT CALLBACK MainWindow::FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+MainWindow* MainWindow::Owner(HWND hwnd, UINT msg, LPARAM lp, HWND MainWindow::*handle)
 {
     if (msg == WM_NCCREATE) {
         auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->hwnd_ = hwnd;
+        self->*handle = hwnd;
     }
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+void MainWindow::ReleaseOwnCapture()
+{
+    if (GetCapture() != hwnd_)
+        return;
+    // The capture change that this release causes is not a cancel of the view's mouse mode.
+    releasingCapture_ = true;
+    ReleaseCapture();
+    releasingCapture_ = false;
+}
+
+LRESULT CALLBACK MainWindow::FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    MainWindow* self = Owner(hwnd, msg, lp, &MainWindow::hwnd_);
     if (!self)
         return DefWindowProcW(hwnd, msg, wp, lp);
     // An error must not unwind through the system's frames: it is shown as any handler's is.
-    try {
-        if (self->messageHook) {
-            LRESULT result = 0;
-            if (self->messageHook(msg, wp, lp, result))
-                return result;
-        }
-        return self->HandleForm(msg, wp, lp);
-    } catch (const std::exception& e) {
-        comp::Application().HandleException(e);
-    } catch (...) {
-        comp::Application().HandleException(comp::Exception("Unknown error"));
-    }
-    return 0;
+    LRESULT result = 0;
+    comp::Dispatch([&] {
+        if (!self->messageHook || !self->messageHook(msg, wp, lp, result))
+            result = self->HandleForm(msg, wp, lp);
+    });
+    return result;
 }
 
 LRESULT MainWindow::HandleForm(UINT msg, WPARAM wp, LPARAM lp)
@@ -287,11 +295,7 @@ LRESULT MainWindow::HandleForm(UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_LBUTTONUP:
         view_.MouseUp(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-        if (GetCapture() == hwnd_) {
-            releasingCapture_ = true;
-            ReleaseCapture();
-            releasingCapture_ = false;
-        }
+        ReleaseOwnCapture();
         return 0;
     case WM_CAPTURECHANGED:
         if (!releasingCapture_ && reinterpret_cast<HWND>(lp) != hwnd_)
@@ -299,11 +303,7 @@ LRESULT MainWindow::HandleForm(UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_CANCELMODE:
         view_.CancelMode();
-        if (GetCapture() == hwnd_) {
-            releasingCapture_ = true;
-            ReleaseCapture();
-            releasingCapture_ = false;
-        }
+        ReleaseOwnCapture();
         break;
     case WM_SETCURSOR:
         if (LOWORD(lp) == HTCLIENT && reinterpret_cast<HWND>(wp) == hwnd_) {
@@ -339,22 +339,12 @@ LRESULT MainWindow::HandleForm(UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK MainWindow::AppProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->app_ = hwnd;
-    }
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    MainWindow* self = Owner(hwnd, msg, lp, &MainWindow::app_);
     if (!self)
         return DefWindowProcW(hwnd, msg, wp, lp);
-    try {
-        return self->HandleApp(msg, wp, lp);
-    } catch (const std::exception& e) {
-        comp::Application().HandleException(e);
-    } catch (...) {
-        comp::Application().HandleException(comp::Exception("Unknown error"));
-    }
-    return 0;
+    LRESULT result = 0;
+    comp::Dispatch([&] { result = self->HandleApp(msg, wp, lp); });
+    return result;
 }
 
 LRESULT MainWindow::HandleApp(UINT msg, WPARAM wp, LPARAM lp)

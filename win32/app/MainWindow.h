@@ -73,10 +73,15 @@ public:
 private:
     static LRESULT CALLBACK FormProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK AppProc(HWND, UINT, WPARAM, LPARAM);
+    // The object behind one of its two windows: the creation message brings it (and the window's
+    // handle is kept in `handle`), the window's user data keeps it for the messages after.
+    static MainWindow* Owner(HWND hwnd, UINT msg, LPARAM lp, HWND MainWindow::*handle);
     LRESULT HandleForm(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT HandleApp(UINT msg, WPARAM wp, LPARAM lp);
     void Key(bool down, WPARAM wp, LPARAM lp);
     void Blit(HDC dc, const RECT& r);
+    // Releases the mouse capture when this window holds it.
+    void ReleaseOwnCapture();
     void ActivateForm();
 
     ClientView& view_;

@@ -3,19 +3,13 @@
 
 #include <objbase.h>
 
+#include "components/SysUtils.h"
 #include "win32/app/Resources.h"
 #include "win32/app/Win32Platform.h"
 #undef RGB // windows.h's macro; the logic has a function of that name
 #include "logic/Unit1.h"
 
 namespace win {
-
-std::string StartupErrorText(const std::exception& e, const std::string& module)
-{
-    const auto* ce = dynamic_cast<const comp::Exception*>(&e);
-    const std::string cls = ce ? ce->ClassName() : "Exception";
-    return "Exception " + cls + " in module " + module + ".\n" + comp::MessageWithFullStop(e.what());
-}
 
 int RunProgram(HINSTANCE instance, int showCommand)
 {
@@ -59,7 +53,7 @@ int RunProgram(HINSTANCE instance, int showCommand)
     } catch (const std::exception& e) {
         comp::Application().DestroyForms();
         Form1 = nullptr;
-        MessageBoxW(nullptr, Widen(StartupErrorText(e, module)).c_str(), L"Application Error",
+        MessageBoxW(nullptr, Widen(comp::StartupErrorText(e, module)).c_str(), L"Application Error",
                     MB_OK | MB_ICONERROR | MB_TASKMODAL);
         return 1;
     }

@@ -5,13 +5,7 @@
 // error box and the exit code.
 #include <windows.h>
 
-#include <exception>
-#include <string>
-
 namespace win {
-
-// The text of the start-up error box: the error's class, the module it arose in, its message.
-std::string StartupErrorText(const std::exception& e, const std::string& module);
 
 // The whole program: 0 after the main window was closed, 1 after an error during start-up.
 // `showCommand` is how the process was asked to show its window.

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32/app/Timers.h"
 
-#include <exception>
-
-#include "components/Forms.h"
+#include "components/Classes.h"
 
 namespace win {
 
@@ -63,13 +61,7 @@ LRESULT CALLBACK Win32Timers::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         // The tick may stop or restart any timer, this one included: call a copy.
         auto tick = it->second;
         // An error must not unwind through the system's frames: it is shown as any handler's is.
-        try {
-            tick();
-        } catch (const std::exception& e) {
-            comp::Application().HandleException(e);
-        } catch (...) {
-            comp::Application().HandleException(comp::Exception("Unknown error"));
-        }
+        comp::Dispatch(tick);
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ScreenPixels.h"
 #include "components/FormReader.h"
 #include "win32/app/Keys.h"
 #include "win32/app/MainWindow.h"
@@ -336,32 +337,7 @@ TEST_F(WindowTest, MinimisedWithTheTaskbarButtonAndRestored)
     EXPECT_NE(std::find(view.log.begin(), view.log.end(), "Deactivate"), view.log.end());
 }
 
-// Reads the window's client pixels back from the screen as 0xFFRRGGBB.
-std::vector<std::uint32_t> ClientPixels(HWND hwnd, int w, int h)
-{
-    HDC dc = GetDC(hwnd);
-    HDC mem = CreateCompatibleDC(dc);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-    GdiFlush();
-    std::vector<std::uint32_t> out(static_cast<const std::uint32_t*>(bits),
-                                   static_cast<const std::uint32_t*>(bits) + static_cast<std::size_t>(w) * h);
-    for (auto& p : out)
-        p |= 0xFF000000u;
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(hwnd, dc);
-    return out;
-}
+using wintest::ClientPixels;
 
 TEST_F(WindowTest, MarkedRectanglesReachTheScreenInOneBlit)
 {

@@ -29,15 +29,24 @@ write_scheme_reg() {
 # look is on, and the colour scheme is the Windows default one.
 prepare_wine_prefix() {
   local log=$1
-  [ -f "$WINEPREFIX/.rgb-ready" ] && return 0
-  wineboot --init </dev/null >"$log" 2>&1
-  local reg="$WINEPREFIX/rgb-setup.reg"
-  write_scheme_reg "$reg"
-  printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n' >>"$reg"
-  printf '\r\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager]\r\n"ThemeActive"="0"\r\n' >>"$reg"
-  wine regedit /S "$(winepath -w "$reg")" </dev/null >>"$log" 2>&1
-  wineserver -w
-  touch "$WINEPREFIX/.rgb-ready"
+  if [ ! -f "$WINEPREFIX/.rgb-ready" ]; then
+    wineboot --init </dev/null >"$log" 2>&1
+    local reg="$WINEPREFIX/rgb-setup.reg"
+    write_scheme_reg "$reg"
+    printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n' >>"$reg"
+    printf '\r\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager]\r\n"ThemeActive"="0"\r\n' >>"$reg"
+    wine regedit /S "$(winepath -w "$reg")" </dev/null >>"$log" 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.rgb-ready"
+  fi
+  # Debian's Wine looks for its own fonts (fonts-wine) at a path it cannot open (its data
+  # folder followed by "\..\fonts"), so the frame's buttons, drawn with Marlett, would show
+  # letters ("r" for the close box): the prefix's Fonts folder gets it, as Windows has it there.
+  # Checked on every run, so that a prefix made before gets it too.
+  local marlett=/usr/share/wine/fonts/marlett.ttf fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if [ -f "$marlett" ] && [ -d "$fonts" ] && [ ! -f "$fonts/marlett.ttf" ]; then
+    cp "$marlett" "$fonts/marlett.ttf"
+  fi
 }
 
 # The server runs for the whole run, started with no terminal attached: a server that a test

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "ScreenPixels.h"
+
 namespace {
 
 std::string Utf8(const std::wstring& w)
@@ -139,33 +141,19 @@ int Capture(const char* file)
     RECT client;
     GetClientRect(h, &client);
     const int w = client.right, hgt = client.bottom;
-    HDC dc = GetDC(h);
-    HDC mem = CreateCompatibleDC(dc);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -hgt;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, hgt, dc, 0, 0, SRCCOPY);
-    GdiFlush();
+    const std::vector<std::uint32_t> pixels = wintest::ClientPixels(h, w, hgt);
+    if (pixels.empty())
+        return 1;
     FILE* f = std::fopen(file, "wb");
     if (!f)
         return 1;
     std::fprintf(f, "P6\n%d %d\n255\n", w, hgt);
-    const auto* p = static_cast<const std::uint8_t*>(bits);
-    for (int i = 0; i < w * hgt; ++i) {
-        const std::uint8_t rgb[3] = {p[i * 4 + 2], p[i * 4 + 1], p[i * 4]};
+    for (const std::uint32_t p : pixels) {
+        const std::uint8_t rgb[3] = {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                                     static_cast<std::uint8_t>(p)};
         std::fwrite(rgb, 1, 3, f);
     }
     std::fclose(f);
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(h, dc);
     return 0;
 }
 
@@ -286,16 +274,24 @@ std::string Bstr(BSTR b)
     return s;
 }
 
+// What a screen reader asks first: the client area's accessible object (null when none).
+IAccessible* ClientAccessible(HWND h)
+{
+    CoInitialize(nullptr);
+    IAccessible* acc = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(h, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&acc))))
+        return nullptr;
+    return acc;
+}
+
 int Accessible()
 {
     HWND h = WaitFor(L"RgbModelWindow", 5000);
     if (!h)
         return 1;
-    CoInitialize(nullptr);
-    IAccessible* acc = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(h, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                          reinterpret_cast<void**>(&acc)))
-        || !acc) {
+    IAccessible* acc = ClientAccessible(h);
+    if (!acc) {
         std::printf("error=no accessible object\n");
         return 1;
     }
@@ -331,11 +327,8 @@ int AccessibleDo(long child, const char* value)
     HWND h = WaitFor(L"RgbModelWindow", 5000);
     if (!h)
         return 1;
-    CoInitialize(nullptr);
-    IAccessible* acc = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(h, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                          reinterpret_cast<void**>(&acc)))
-        || !acc)
+    IAccessible* acc = ClientAccessible(h);
+    if (!acc)
         return 1;
     VARIANT v;
     VariantInit(&v);
