@@ -7,7 +7,8 @@
 #   ./scripts/web.sh serve    build, then show the folder on http://127.0.0.1:8080/
 #   ./scripts/web.sh test     build, then the plain suites as wasm under Node and the page in
 #                             headless Chromium
-#   ./scripts/web.sh bench [rounds]   first frame against an empty page, and the bytes sent
+#   ./scripts/web.sh bench [rounds] [name=site-folder ...]   first frame against an empty page,
+#                             and the bytes sent; other builds' site folders join each round
 # Installs what is missing with apt-get (through sudo when not root) and the npm packages of
 # web/package-lock.json with npm ci. RGB_WEB_BUILD_DIR chooses the build folder.
 set -euo pipefail
@@ -76,6 +77,6 @@ case "$command" in
     install_packages browser
     build_web
     npm_packages
-    RGB_WEB_BUILD_DIR="$build" node "$top/web/bench/first-frame.mjs" "${1:-30}"
+    RGB_WEB_BUILD_DIR="$build" node "$top/web/bench/first-frame.mjs" "${1:-30}" "${@:2}"
     ;;
 esac
