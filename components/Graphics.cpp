@@ -4,6 +4,7 @@
 
 #include "components/Classes.h"
 #include "components/SysUtils.h"
+#include "components/jpeg/JpegDecodeAhead.h"
 
 namespace comp {
 
@@ -188,11 +189,16 @@ void TPen::SetStyle(TPenStyle v)
 
 void TJPEGImage::LoadFromMemory(const std::uint8_t* data, std::size_t size)
 {
+    if (JpegDecodeAhead* ahead = JpegDecodeAhead::Current())
+        if (std::optional<DecodedImage> image = ahead->Take(data, size)) {
+            image_ = std::move(*image);
+            return;
+        }
     image_ = DecodeJpeg(data, size);
     ++decodes;
 }
 
-unsigned TJPEGImage::DecodeCount() { return decodes; }
+unsigned TJPEGImage::DecodeCount() { return decodes + JpegDecodeAhead::DecodeCount(); }
 
 void TPicture::SetGraphic(std::unique_ptr<TJPEGImage> g)
 {

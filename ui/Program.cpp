@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "components/jpeg/JpegDecodeAhead.h"
 #include "components/qt/FormWindow.h"
 #include "components/qt/QtPlatform.h"
 #include "components/qt/font/ClassicFont.h"
@@ -65,6 +66,20 @@ QIcon EmbeddedIcon()
     return QIcon(QPixmap::fromImage(reader.read()));
 }
 
+// The bytes of the pictures the form names, for decoding ahead. Best effort: whatever is wrong
+// with the form or a picture is met again, and reported, when the form is read.
+std::vector<std::vector<std::uint8_t>> PicturesOfTheForm(const ProgramHooks& hooks)
+{
+    std::vector<std::vector<std::uint8_t>> pictures;
+    try {
+        const comp::ResourceLoader resources = hooks.resources ? hooks.resources : EmbeddedResources();
+        for (const std::string& name : comp::PictureResourceNames(hooks.formText ? hooks.formText() : EmbeddedFormText()))
+            pictures.push_back(resources(name));
+    } catch (const std::exception&) {
+    }
+    return pictures;
+}
+
 } // namespace
 
 std::string EmbeddedFormText() { return ReadResource(QStringLiteral(":/rgbmodel/ui/Form1.frm")).toStdString(); }
@@ -104,6 +119,9 @@ std::string StartupErrorText(const std::exception& e, const std::string& module)
 
 int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
 {
+    // Decoding the pictures is the longest part of building the window: on a thread of its own
+    // it runs while Qt starts, and the form reader takes the images when it gets to them.
+    comp::JpegDecodeAhead picturesAhead(PicturesOfTheForm(hooks));
     // Frames reach the X server through the connection itself, not a shared memory segment: a
     // shared segment may be painted again only once the server has read it, so each repaint
     // would begin with a round trip to the server, two more wake-ups per timer tick, to save

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+#include "components/ExtCtrls.h"
+#include "components/jpeg/JpegDecodeAhead.h"
 #include "components/qt/FormWindow.h"
 #include "components/qt/QtPlatform.h"
 #include "ui/Program.h"
@@ -227,6 +229,23 @@ TEST(Program, TimerTicksOnTheEventLoopAndStopsWithTheWindow)
         EXPECT_EQ(Form1->ScrollBar3->Position(), BlueValue);
     });
     EXPECT_EQ(rc, 0);
+}
+
+TEST(Program, DecodesBothPicturesAheadOnceEachAndShowsThem)
+{
+    const unsigned aheadBefore = JpegDecodeAhead::DecodeCount(), allBefore = TJPEGImage::DecodeCount();
+    unsigned ahead = 0, all = 0;
+    const int rc = RunWith([&] {
+        ahead = JpegDecodeAhead::DecodeCount() - aheadBefore;
+        all = TJPEGImage::DecodeCount() - allBefore;
+        for (TImage* image : {Form1->Image1, Form1->Image2}) {
+            ASSERT_NE(image->Picture()->Graphic(), nullptr);
+            EXPECT_GT(image->Picture()->Graphic()->Width(), 0) << image->Name();
+        }
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(ahead, 2u) << "both pictures decoded on the thread started first";
+    EXPECT_EQ(all, 2u) << "and neither decoded again";
 }
 
 struct SignalCase {
