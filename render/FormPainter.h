@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Contract only (to be built): paints a form's client area into a framebuffer.
+// Paints a form's client area into a framebuffer.
+#include <memory>
+#include <vector>
+
 #include "components/Forms.h"
 #include "render/Framebuffer.h"
+#include "render/Painters.h"
 
 namespace render {
 
@@ -16,10 +20,40 @@ class FormPainter {
 public:
     explicit FormPainter(const comp::TForm& form);
     ~FormPainter();
-    // Paints `clip` (form client coordinates) into `fb`, which has the client area's size.
+    FormPainter(const FormPainter&) = delete;
+    FormPainter& operator=(const FormPainter&) = delete;
+
+    // Paints `clip` (form client coordinates) into `fb`, which has the client area's size;
+    // nothing outside `clip` is touched.
     void Paint(Framebuffer& fb, const comp::TRect& clip);
     // How many pixels the paints since the last call covered (benchmarks, tests).
     long long TakePaintedPixels();
+
+    // Focus marks (dots, the focused button's default frame) show only while this is set.
+    void SetOptions(const PaintOptions& options) { options_ = options; }
+    const PaintOptions& Options() const { return options_; }
+
+    // How many circle maps are cached (each geometry once), and how often pictures have been
+    // stretched (each picture once per size).
+    std::size_t CachedCircles() const { return circles_.Size(); }
+    unsigned PictureStretches() const;
+
+private:
+    struct Item {
+        std::unique_ptr<ControlPainter> painter;
+        bool windowed;
+        ScrollBarPainter* bar; // the slider frame to paint, for scroll bars
+    };
+    // Made again whenever the form's components are not those it was made from.
+    const std::vector<Item>& Items();
+
+    const comp::TForm& form_;
+    std::vector<comp::TComponent*> itemsFrom_;
+    std::vector<Item> items_;
+    std::vector<comp::TRect> opaque_;
+    CircleCache circles_;
+    PaintOptions options_;
+    long long paintedPixels_ = 0;
 };
 
 } // namespace render
