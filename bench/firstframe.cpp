@@ -404,6 +404,8 @@ int main(int argc, char** argv)
     }
     std::printf("pid=%d\nwindow=0x%x\nmap_ms=%.2f\nfirst_damage_ms=%.2f\nfirst_frame_ms=%.2f\nafter_map_ms=%.2f\n", pid, window, mapMs,
                 firstDamageMs, frameMs, frameMs - mapMs);
+    // The spawn on the monotonic clock, to line up with times a program prints of itself.
+    std::printf("spawned_at_ms=%.3f\n", std::chrono::duration<double, std::milli>(t0.time_since_epoch()).count());
     std::printf("damage_reports=%d\npixel_checks=%d\nframe_from_creation_report=%d\n", reports, checks, frameFromCreation ? 1 : 0);
     std::printf("rss_at_first_frame_kib=%lld\n", ReadKib(pid, "VmRSS:"));
     std::printf("cpu_to_first_frame_us=%.0f\n", ProcessCpuUs(pid));

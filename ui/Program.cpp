@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <csignal>
+#include <future>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -59,24 +60,21 @@ void QuitOnTerminationSignals(QObject* parent)
 
 // Our icon is a PNG: read by Qt's built-in reader, named as such, so that Qt does not load every
 // image format plugin it finds to ask each whether it knows the file.
-QIcon EmbeddedIcon()
+QImage EmbeddedIcon()
 {
     QImageReader reader(QStringLiteral(":/rgbmodel/resources/mainicon.png"), "png");
     reader.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(reader.read()));
+    return reader.read();
 }
 
 // The bytes of the pictures the form names, for decoding ahead. Best effort: whatever is wrong
 // with the form or a picture is met again, and reported, when the form is read.
-std::vector<std::vector<std::uint8_t>> PicturesOfTheForm(const ProgramHooks& hooks)
+comp::JpegDecodeAhead::Pictures PicturesOfTheForm(const ProgramHooks& hooks)
 {
-    std::vector<std::vector<std::uint8_t>> pictures;
-    try {
-        const comp::ResourceLoader resources = hooks.resources ? hooks.resources : EmbeddedResources();
-        for (const std::string& name : comp::PictureResourceNames(hooks.formText ? hooks.formText() : EmbeddedFormText()))
-            pictures.push_back(resources(name));
-    } catch (const std::exception&) {
-    }
+    const comp::ResourceLoader resources = hooks.resources ? hooks.resources : EmbeddedResources();
+    comp::JpegDecodeAhead::Pictures pictures;
+    for (const std::string& name : comp::PictureResourceNames(hooks.formText ? hooks.formText() : EmbeddedFormText()))
+        pictures.push_back(resources(name));
     return pictures;
 }
 
@@ -121,7 +119,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
 {
     // Decoding the pictures is the longest part of building the window: on a thread of its own
     // it runs while Qt starts, and the form reader takes the images when it gets to them.
-    comp::JpegDecodeAhead picturesAhead(PicturesOfTheForm(hooks));
+    comp::JpegDecodeAhead picturesAhead([&hooks] { return PicturesOfTheForm(hooks); });
     // Frames reach the X server through the connection itself, not a shared memory segment: a
     // shared segment may be painted again only once the server has read it, so each repaint
     // would begin with a round trip to the server, two more wake-ups per timer tick, to save
@@ -151,7 +149,10 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     } platformReset;
 
     comp::Application().SetTitle(comp::TApplication::TitleFromExeName(exe));
-    QApplication::setWindowIcon(EmbeddedIcon());
+    // The icon is read on a thread of its own while the form is built, and set before any window
+    // (the main window or the start-up box) is shown.
+    std::future<QImage> icon = std::async(std::launch::async, EmbeddedIcon);
+    const auto setIcon = [&icon] { QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.get()))); };
     QuitOnTerminationSignals(&app);
 
     const comp::ResourceLoader resources = hooks.resources ? hooks.resources : EmbeddedResources();
@@ -168,6 +169,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
         comp::Application().DestroyForms();
         Form1 = nullptr;
         const std::string message = StartupErrorText(e, module);
+        setIcon();
         if (hooks.startupErrorBox)
             hooks.startupErrorBox("Application Error", message);
         else {
@@ -177,6 +179,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
         }
         return 1;
     }
+    setIcon();
     comp::Application().Run();
 
     // The window and its timers go before the process ends; no tick comes after the close.

@@ -27,7 +27,8 @@ std::unique_ptr<TForm1> CreateMainForm(const std::string& formText, const comp::
 std::string StartupErrorText(const std::exception& e, const std::string& module);
 
 struct ProgramHooks {
-    // Replace the embedded form description or pictures (fault injection in tests).
+    // Replace the embedded form description or pictures (fault injection in tests). Both are
+    // also called once at start on a thread of their own, to decode the pictures ahead.
     std::function<std::string()> formText;
     comp::ResourceLoader resources;
     // Called instead of showing the start-up error box.

@@ -12,16 +12,24 @@ std::atomic<unsigned> decodes{0};
 
 } // namespace
 
-JpegDecodeAhead::JpegDecodeAhead(std::vector<std::vector<std::uint8_t>> pictures)
+JpegDecodeAhead::JpegDecodeAhead(Pictures pictures)
+    : JpegDecodeAhead([p = std::move(pictures)]() mutable { return std::move(p); })
 {
-    for (auto& bytes : pictures)
-        pictures_.push_back(Picture{std::move(bytes), std::nullopt});
+}
+
+JpegDecodeAhead::JpegDecodeAhead(std::function<Pictures()> fetch)
+{
     if (!current)
         current = this;
-    if (pictures_.empty())
-        return;
-    // The thread owns nothing: it writes each picture's image slot, read only after the join.
-    thread_ = std::thread([this] {
+    // Until the join, pictures_ belongs to the thread; Take() reads it only after.
+    thread_ = std::thread([this, fetch = std::move(fetch)] {
+        try {
+            for (auto& bytes : fetch())
+                pictures_.push_back(Picture{std::move(bytes), std::nullopt});
+        } catch (...) {
+            pictures_.clear();
+            return;
+        }
         for (Picture& p : pictures_) {
             try {
                 p.image = DecodeJpeg(p.bytes.data(), p.bytes.size());

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -17,9 +18,13 @@ namespace comp {
 
 class JpegDecodeAhead {
 public:
+    using Pictures = std::vector<std::vector<std::uint8_t>>;
     // Starts one thread that decodes the pictures in turn and then ends. While this object lives
     // it is the one TJPEGImage consults (the first of several alive at once).
-    explicit JpegDecodeAhead(std::vector<std::vector<std::uint8_t>> pictures);
+    explicit JpegDecodeAhead(Pictures pictures);
+    // The same, with the pictures fetched by `fetch` on that thread first, so that reading them
+    // costs the caller nothing either. What `fetch` throws is dropped: no picture is decoded ahead.
+    explicit JpegDecodeAhead(std::function<Pictures()> fetch);
     ~JpegDecodeAhead(); // waits for the thread; what nobody took is dropped
     JpegDecodeAhead(const JpegDecodeAhead&) = delete;
     JpegDecodeAhead& operator=(const JpegDecodeAhead&) = delete;

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -69,6 +70,26 @@ TEST(JpegDecodeAhead, HandsEachPictureOverOnceWithThePixelsOfADecodeHere)
     ExpectSameImage(*monitor, Monitor());
     EXPECT_FALSE(ahead.Take(Monitor().data(), Monitor().size())) << "a picture is handed over once";
     EXPECT_EQ(comp::JpegDecodeAhead::DecodeCount() - before, 2u);
+}
+
+TEST(JpegDecodeAhead, FetchesThePicturesOnItsOwnThreadToo)
+{
+    std::thread::id fetchedOn;
+    comp::JpegDecodeAhead ahead([&fetchedOn] {
+        fetchedOn = std::this_thread::get_id();
+        return comp::JpegDecodeAhead::Pictures{Monitor()};
+    });
+    std::optional<comp::DecodedImage> monitor = ahead.Take(Monitor().data(), Monitor().size());
+    ASSERT_TRUE(monitor);
+    ExpectSameImage(*monitor, Monitor());
+    EXPECT_NE(fetchedOn, std::this_thread::get_id());
+    EXPECT_NE(fetchedOn, std::thread::id());
+}
+
+TEST(JpegDecodeAhead, AFetchThatThrowsLeavesNothingAhead)
+{
+    comp::JpegDecodeAhead ahead([]() -> comp::JpegDecodeAhead::Pictures { throw comp::EReadError("no such resource"); });
+    EXPECT_FALSE(ahead.Take(Monitor().data(), Monitor().size()));
 }
 
 struct NotTakenCase {
