@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
-#include "components/FormReader.h"
-#include "components/Forms.h"
 #include "components/SysUtils.h"
 
 namespace comp {
@@ -53,19 +52,39 @@ TComponent* TComponent::FindComponent(const std::string& name) const
     return nullptr;
 }
 
-void TComponent::SetProperty(const std::string& name, const PropValue& value)
+void TComponent::SetProperty(const std::string& name, const PropValue&)
 {
-    value.Invalid("unknown property \"" + name + "\" of class " + ClassName());
+    throw EReadError("unknown property \"" + name + "\" of class " + ClassName());
 }
+
+bool TComponent::SetEvent(const std::string&, TNotifyEvent) { return false; }
+
+namespace {
+ExceptionHook& Hook()
+{
+    static ExceptionHook hook;
+    return hook;
+}
+
+void Report(const std::exception& e)
+{
+    if (Hook())
+        Hook()(e);
+    else
+        std::fprintf(stderr, "%s\n", e.what());
+}
+} // namespace
+
+void SetExceptionHook(ExceptionHook hook) { Hook() = std::move(hook); }
 
 void Dispatch(const std::function<void()>& code)
 {
     try {
         code();
     } catch (const std::exception& e) {
-        Application().HandleException(e);
+        Report(e);
     } catch (...) {
-        Application().HandleException(Exception("Unknown error"));
+        Report(Exception("Unknown error"));
     }
 }
 

@@ -7,7 +7,9 @@
 // screen; without one, everything runs without a window). User input reaches a component from
 // the backend as calls such as TScrollBar::Scroll or TForm::KeyDown, time from the TimerService
 // chosen by the Platform. Exceptions escaping a handler are caught where the event was
-// dispatched (Dispatch) and shown by the Platform.
+// dispatched (Dispatch) and reported through the hook the application installs, which shows
+// them in the platform's exception box.
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +26,7 @@ public:
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 struct PropValue;
+class ControlParent;
 
 class TComponent : public TObject {
 public:
@@ -44,6 +47,12 @@ public:
     // Sets a property read from a form description; throws EReadError for an unknown name or a
     // value of the wrong kind.
     virtual void SetProperty(const std::string& name, const PropValue& value);
+    // Attaches the handler a form description names for an event ("OnClick"); the reader has
+    // found the method already. False when the component has no such event.
+    virtual bool SetEvent(const std::string& name, TNotifyEvent handler);
+
+    // What the controls this component owns reach it through (a form); nullptr for others.
+    virtual ControlParent* AsControlParent() { return nullptr; }
 
     // While a form description is being read, components wait with work that needs the
     // whole description (starting timers, measuring text) until Loaded.
@@ -64,7 +73,11 @@ private:
 int MulDiv(int a, int b, int c);
 
 // Runs code that was started by an event (input, a tick). An exception escaping it is handed to
-// the platform's exception box, and the caller goes on.
+// the exception hook, and the caller goes on.
 void Dispatch(const std::function<void()>& code);
+// Where Dispatch reports: the application installs TApplication::HandleException. Without a
+// hook the message goes to standard error. An empty function removes the hook.
+using ExceptionHook = std::function<void(const std::exception&)>;
+void SetExceptionHook(ExceptionHook hook);
 
 } // namespace comp

@@ -2,23 +2,20 @@
 
 #include <algorithm>
 
-#include "components/FormReader.h"
-#include "components/Forms.h"
+#include "components/PropValue.h"
 
 namespace comp {
 
-TControl::TControl(TComponent* owner) : TComponent(owner) {}
+TControl::TControl(TComponent* owner) : TComponent(owner), parent_(owner ? owner->AsControlParent() : nullptr) {}
 
 TControl::~TControl()
 {
     // Only this TControl part is left: nothing may call a virtual of the control any more.
     if (backend_)
         backend_->ControlDestroyed();
-    if (TForm* f = ParentForm())
-        f->ControlDestroyed(this);
+    if (parent_ && Owner())
+        parent_->ControlDestroyed(this);
 }
-
-TForm* TControl::ParentForm() const { return dynamic_cast<TForm*>(Owner()); }
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
@@ -107,16 +104,24 @@ void TControl::SetProperty(const std::string& name, const PropValue& v)
         TComponent::SetProperty(name, v);
 }
 
-bool TWinControl::Focused() const
-{
-    const TForm* f = ParentForm();
-    return f && f->ActiveControl() == this;
-}
+bool TWinControl::Focused() const { return Parent() && Parent()->ActiveControl() == this; }
 
 void TWinControl::SetFocus()
 {
-    if (TForm* f = ParentForm())
-        f->FocusControl(this);
+    if (Parent())
+        Parent()->FocusControl(this);
+}
+
+void TWinControl::CaptureMouse()
+{
+    if (Parent())
+        Parent()->SetMouseCapture(this);
+}
+
+void TWinControl::ReleaseMouse()
+{
+    if (Parent() && Parent()->MouseCapture() == this)
+        Parent()->SetMouseCapture(nullptr);
 }
 
 void TWinControl::MouseDown(int, int)

@@ -36,8 +36,28 @@ enum class TKey {
 enum TShiftFlag : unsigned { ssShift = 1, ssCtrl = 2, ssAlt = 4 };
 using TShiftState = unsigned;
 
-class TForm;
+class TControl;
+class TWinControl;
 class ControlBackend;
+
+// What a control needs of the window it lies on: the keyboard focus, the mouse capture, the
+// font and colour it inherits and the density its fonts are sized for. The form implements it;
+// a control finds it through its owner (AsControlParent) and never casts its owner.
+class ControlParent {
+public:
+    virtual TWinControl* ActiveControl() const = 0;
+    virtual void FocusControl(TWinControl* control) = 0;
+    virtual TWinControl* MouseCapture() const = 0;
+    virtual void SetMouseCapture(TWinControl* control) = 0;
+    virtual const TFont& Font() const = 0;
+    virtual TColor Color() const = 0;
+    virtual int PixelsPerInch() const = 0;
+    // A control is going away: forget it as the focused or capturing control without calling it.
+    virtual void ControlDestroyed(const TControl* control) = 0;
+
+protected:
+    ~ControlParent() = default;
+};
 
 // Whatever shows a control on screen. The component calls it after its state changed; the
 // backend keeps no state of its own that could disagree with the component's.
@@ -48,7 +68,8 @@ public:
     virtual void InvalidateRect(const TRect& rect) = 0;
     // Position, check mark, focus, pressed look or bounds changed: bring the widget in line.
     virtual void StateChanged() {}
-    // The control is being destroyed; the backend must not touch it afterwards.
+    // The control is being destroyed; the backend must not touch it afterwards. The one way a
+    // backend learns of it.
     virtual void ControlDestroyed() {}
 };
 
@@ -91,8 +112,8 @@ public:
         NotifyState();
     }
 
-    // The form this control lies on (its owner, in this program).
-    TForm* ParentForm() const;
+    // The window this control lies on (its owner, in this program), or nullptr.
+    ControlParent* Parent() const { return parent_; }
 
     // Marks the control's rectangle for repainting at the next paint; never paints at once.
     void Invalidate();
@@ -109,6 +130,10 @@ public:
     // Scales position and size by numerator/denominator, edge by edge (so touching controls
     // still touch), and the point size of a font of its own.
     virtual void ChangeScale(int numerator, int denominator);
+    // The parent's font changed (a control that inherits it re-measures or repaints).
+    virtual void ParentFontChanged() { NotifyState(); }
+    // Fits the bounds to the content where the control sizes itself (after scaling).
+    virtual void AdjustBounds() {}
 
     // Tells the backend that what it shows of the control changed (not a repaint mark).
     void NotifyState()
@@ -128,6 +153,7 @@ private:
     std::string accessibleName_;
     unsigned invalidates_ = 0;
     ControlBackend* backend_ = nullptr;
+    ControlParent* parent_ = nullptr;
 };
 
 // A control painted by the form on its own surface (labels, shapes, pictures).
@@ -163,6 +189,13 @@ public:
     // Focus left the control or the mouse capture was cancelled: drop any pressed state.
     virtual void CancelMode() {}
     virtual void FocusChanged() { NotifyState(); }
+
+protected:
+    // Takes the mouse for a press on the control, and gives it back if it is still held.
+    void CaptureMouse();
+    void ReleaseMouse();
+
+public:
 
     void SetProperty(const std::string& name, const PropValue& value) override;
 

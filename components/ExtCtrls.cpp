@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "components/FormReader.h"
-#include "components/Forms.h"
+#include "components/Platform.h"
+#include "components/PropValue.h"
+#include "components/SysUtils.h"
 
 namespace comp {
 
@@ -74,12 +75,18 @@ void TTimer::SetProperty(const std::string& name, const PropValue& v)
         SetEnabled(v.AsBool());
     else if (name == "Interval")
         SetInterval(static_cast<unsigned>(v.AsInt(0)));
-    else if (name == "OnTimer") {
-        SetOnTimer(TForm::HandlerFor(*this, v));
-    } else if (name == "Left" || name == "Top") {
+    else if (name == "Left" || name == "Top") {
         v.AsInt(); // where the timer sits on the design surface: no effect at run time
     } else
         TComponent::SetProperty(name, v);
+}
+
+bool TTimer::SetEvent(const std::string& name, TNotifyEvent handler)
+{
+    if (name != "OnTimer")
+        return TComponent::SetEvent(name, std::move(handler));
+    SetOnTimer(std::move(handler));
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------- TShape

@@ -24,6 +24,7 @@ public:
     bool Running() const { return id_ != 0; }
 
     void SetProperty(const std::string& name, const PropValue& value) override;
+    bool SetEvent(const std::string& name, TNotifyEvent handler) override;
     void Loaded() override;
 
 private:

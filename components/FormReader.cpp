@@ -11,91 +11,6 @@
 
 namespace comp {
 
-// ------------------------------------------------------------------------------------- PropValue
-
-void PropValue::Invalid(const std::string& why) const { throw EReadError(why); }
-
-int PropValue::AsInt(int min, int max) const
-{
-    if (kind != Kind::Integer)
-        Invalid("an integer is expected");
-    if (integer < min || integer > max)
-        Invalid("value " + std::to_string(integer) + " is out of range");
-    return static_cast<int>(integer);
-}
-
-bool PropValue::AsBool() const
-{
-    if (kind == Kind::Ident) {
-        if (text == "True")
-            return true;
-        if (text == "False")
-            return false;
-    }
-    Invalid("True or False is expected");
-}
-
-const std::string& PropValue::AsString() const
-{
-    if (kind != Kind::String)
-        Invalid("a quoted string is expected");
-    return text;
-}
-
-const std::string& PropValue::AsIdent() const
-{
-    if (kind != Kind::Ident)
-        Invalid("an identifier is expected");
-    return text;
-}
-
-TColor PropValue::AsColor() const
-{
-    if (kind == Kind::Integer) {
-        if (integer < 0 || integer > 0xFFFFFF)
-            Invalid("colour value out of range");
-        return static_cast<TColor>(integer);
-    }
-    TColor c = 0;
-    if (kind != Kind::Ident || !IdentToColor(text, c))
-        Invalid("unknown colour " + text);
-    return c;
-}
-
-bool SetFontProperty(TFont& font, const std::string& sub, const PropValue& v)
-{
-    if (sub == "Height")
-        // Beyond 16 bits a height is no font but a damaged description, and measuring it would
-        // overflow (a height is negated, then scaled by 5/4 for the line).
-        font.SetHeight(v.AsInt(-32767, 32767));
-    else if (sub == "Color")
-        font.SetColor(v.AsColor());
-    else if (sub == "Name")
-        font.SetName(v.AsString());
-    else if (sub == "Charset") {
-        if (v.AsIdent() != "DEFAULT_CHARSET")
-            v.Invalid("unknown charset " + v.text);
-        font.SetCharset(1);
-    } else if (sub == "Style") {
-        if (v.kind != PropValue::Kind::Set)
-            v.Invalid("a set of font styles is expected");
-        static const std::pair<const char*, TFontStyle> styles[] = {{"fsBold", TFontStyle::Bold},
-                                                                    {"fsItalic", TFontStyle::Italic},
-                                                                    {"fsUnderline", TFontStyle::Underline},
-                                                                    {"fsStrikeOut", TFontStyle::StrikeOut}};
-        unsigned style = 0;
-        for (const std::string& s : v.set) {
-            auto it = std::find_if(std::begin(styles), std::end(styles), [&](auto& e) { return s == e.first; });
-            if (it == std::end(styles))
-                v.Invalid("unknown font style " + s);
-            style |= unsigned(it->second);
-        }
-        font.SetStyle(style);
-    } else
-        return false;
-    return true;
-}
-
 TComponent* CreateComponent(const std::string& className, TComponent* owner)
 {
     if (className == "TLabel")
@@ -253,9 +168,24 @@ private:
             lineNo_ = e.value.line;
             component_ = e.component;
             property_ = e.property;
-            Apply(*e.target, e.property, e.value);
+            AttachEvent(*e.target, e.property, e.value);
         }
         property_.clear();
+    }
+
+    // An event names a method of the form; the component gets the method itself.
+    void AttachEvent(TComponent& target, const std::string& prop, const PropValue& v)
+    {
+        TForm::Method method;
+        try {
+            method = form_.FindMethod(v.AsIdent());
+            if (!method)
+                v.Invalid("unknown handler " + v.text);
+        } catch (const EReadError& e) {
+            Fail(e.Message());
+        }
+        if (!target.SetEvent(prop, std::move(method)))
+            Fail("unknown property \"" + prop + "\" of class " + target.ClassName());
     }
 
     void LoadPicture(TImage& image, const PropValue& v)

@@ -19,32 +19,12 @@
 #include <vector>
 
 #include "components/Forms.h"
+#include "components/PropValue.h"
 
 namespace comp {
 
-struct PropValue {
-    enum class Kind { Integer, String, Ident, Set };
-    Kind kind = Kind::Integer;
-    std::int64_t integer = 0;
-    std::string text;              // String and Ident
-    std::vector<std::string> set;  // Set
-    int line = 0;
-
-    // Typed reads; each throws EReadError when the value is of another kind or out of range.
-    int AsInt(int min = INT32_MIN, int max = INT32_MAX) const;
-    bool AsBool() const;
-    const std::string& AsString() const;
-    const std::string& AsIdent() const;
-    TColor AsColor() const;
-    [[noreturn]] void Invalid(const std::string& why) const;
-};
-
 // Gives the bytes of an embedded resource by name (pictures); throws EReadError if unknown.
 using ResourceLoader = std::function<std::vector<std::uint8_t>(const std::string& name)>;
-
-// Sets one sub-property of a font ("Height", "Color", "Name", "Charset", "Style"); false when
-// the name is not a font property. Throws EReadError for a bad value.
-bool SetFontProperty(TFont& font, const std::string& sub, const PropValue& value);
 
 // Reads the description into an already constructed form of the right class (its root object
 // must name that class), creating the components with the form as their owner.

@@ -1,9 +1,9 @@
 #include "components/Forms.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "components/FormReader.h"
-#include "components/StdCtrls.h"
+#include "components/PropValue.h"
 
 namespace comp {
 
@@ -32,9 +32,12 @@ void TForm::SetClientSize(int w, int h)
 
 unsigned TForm::EffectiveBorderIcons() const
 {
-    if (borderStyle_ == TBorderStyle::Dialog)
-        return borderIcons_ & (biSystemMenu | biHelp);
-    return borderIcons_;
+    switch (borderStyle_) {
+    case TBorderStyle::None: return 0; // no title bar to put a box on
+    case TBorderStyle::Dialog:
+    case TBorderStyle::ToolWindow: return borderIcons_ & biSystemMenu;
+    default: return borderIcons_;
+    }
 }
 
 std::vector<TControl*> TForm::Controls() const
@@ -106,10 +109,26 @@ void TForm::SelectNext(bool forward)
 
 void TForm::Activate()
 {
+    const bool was = std::exchange(windowActive_, true);
     if (!active_)
         SelectNext(true);
-    else if (backend_)
-        backend_->FocusChanged(active_);
+    else {
+        if (!was)
+            active_->FocusChanged(); // its focus marks come back
+        if (backend_)
+            backend_->FocusChanged(active_);
+    }
+}
+
+void TForm::Deactivate()
+{
+    CancelMouseCapture();
+    if (!std::exchange(windowActive_, false))
+        return;
+    if (active_) {
+        active_->CancelMode();
+        active_->FocusChanged();
+    }
 }
 
 void TForm::KeyDown(TKey key, TShiftState shift)
@@ -158,23 +177,13 @@ void TForm::ScaleForScreen(int screenPpi, const std::function<int(const TFont&)>
     SetClientSize(std::min(MulDiv(clientWidth_, n, textHeight_), MaxCoordinate),
                   std::min(MulDiv(clientHeight_, n, textHeight_), MaxCoordinate));
     for (TControl* c : Controls())
-        if (auto* label = dynamic_cast<TLabel*>(c))
-            label->AdjustBounds();
+        c->AdjustBounds();
 }
 
 TForm::Method TForm::FindMethod(const std::string& name) const
 {
     auto it = methods_.find(name);
     return it == methods_.end() ? Method{} : it->second;
-}
-
-TForm::Method TForm::HandlerFor(const TComponent& component, const PropValue& value)
-{
-    const auto* form = dynamic_cast<const TForm*>(component.Owner());
-    Method m = form ? form->FindMethod(value.AsIdent()) : Method{};
-    if (!m)
-        value.Invalid("unknown handler " + value.text);
-    return m;
 }
 
 void TForm::BindField(TComponent* component)
@@ -203,12 +212,8 @@ void TForm::Loaded()
 
 void TForm::FontChanged()
 {
-    for (TControl* c : Controls()) {
-        if (auto* label = dynamic_cast<TLabel*>(c))
-            label->ParentFontChanged();
-        else if (c->IsWindowed())
-            c->NotifyState();
-    }
+    for (TControl* c : Controls())
+        c->ParentFontChanged();
 }
 
 void TForm::Close()
@@ -241,10 +246,11 @@ void TForm::SetProperty(const std::string& name, const PropValue& v)
         scaled_ = v.AsBool();
     else if (name == "BorderStyle") {
         static const std::pair<const char*, TBorderStyle> styles[] = {
-            {"bsNone", TBorderStyle::None},       {"bsSingle", TBorderStyle::Single},
-            {"bsSizeable", TBorderStyle::Sizeable}, {"bsDialog", TBorderStyle::Dialog},
-            {"bsToolWindow", TBorderStyle::ToolWindow}, {"bsSizeToolWin", TBorderStyle::SizeToolWin}};
+            {"bsNone", TBorderStyle::None}, {"bsSingle", TBorderStyle::Single},
+            {"bsDialog", TBorderStyle::Dialog}, {"bsToolWindow", TBorderStyle::ToolWindow}};
         const std::string& id = v.AsIdent();
+        if (id == "bsSizeable" || id == "bsSizeToolWin")
+            v.Invalid("the window keeps its size: border style " + id + " is not supported");
         auto it = std::find_if(std::begin(styles), std::end(styles), [&](auto& s) { return id == s.first; });
         if (it == std::end(styles))
             v.Invalid("unknown border style " + id);
@@ -258,10 +264,8 @@ void TForm::SetProperty(const std::string& name, const PropValue& v)
                 icons |= biSystemMenu;
             else if (s == "biMinimize")
                 icons |= biMinimize;
-            else if (s == "biMaximize")
-                icons |= biMaximize;
-            else if (s == "biHelp")
-                icons |= biHelp;
+            else if (s == "biMaximize" || s == "biHelp")
+                v.Invalid("border icon " + s + " is not supported");
             else
                 v.Invalid("unknown border icon " + s);
         }
@@ -281,7 +285,7 @@ void TForm::SetProperty(const std::string& name, const PropValue& v)
         else if (v.text == "wsMinimized")
             windowState_ = TWindowState::Minimized;
         else if (v.text == "wsMaximized")
-            windowState_ = TWindowState::Maximized;
+            v.Invalid("the window keeps its size: window state wsMaximized is not supported");
         else
             v.Invalid("unknown window state " + v.text);
     } else if (name.rfind("Font.", 0) == 0) {
@@ -291,47 +295,6 @@ void TForm::SetProperty(const std::string& name, const PropValue& v)
         TComponent::SetProperty(name, v);
 }
 
-// ---------------------------------------------------------------------------------------- Platform
-
-namespace {
-HeadlessPlatform& BuiltInPlatform()
-{
-    static HeadlessPlatform p;
-    return p;
-}
-Platform* current = nullptr;
-
-std::size_t CodePoints(const std::string& s)
-{
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
-} // namespace
-
-Platform& CurrentPlatform() { return current ? *current : BuiltInPlatform(); }
-void SetPlatform(Platform* platform) { current = platform; }
-
-TSize HeadlessPlatform::MeasureText(const TFont& font, const std::string& text)
-{
-    const int n = font.Height() < 0 ? -font.Height() : font.Height();
-    const int line = n <= 11 ? 13 : n * 5 / 4;
-    const int advance = (n <= 11 ? 7 : 9) + (font.Bold() ? 1 : 0);
-    int widest = 0, lines = 1;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1, ++lines)
-        widest = std::max(widest, static_cast<int>(CodePoints(text.substr(start, end - start))));
-    widest = std::max(widest, static_cast<int>(CodePoints(text.substr(start))));
-    return {widest * advance + (font.Bold() ? 1 : 0), lines * line};
-}
-
-void HeadlessPlatform::ShowException(const std::string& title, const std::string& text)
-{
-    exceptionsShown.push_back({title, text});
-}
-
 // ---------------------------------------------------------------------------------- TApplication
 
 TApplication& Application()
@@ -339,6 +302,19 @@ TApplication& Application()
     static TApplication app;
     return app;
 }
+
+TApplication::TApplication()
+{
+    SetExceptionHook([this](const std::exception& e) { HandleException(e); });
+}
+
+TApplication::~TApplication() { SetExceptionHook({}); }
+
+namespace {
+// An error escaping a handler reaches the exception box even before anything asked for the
+// application object.
+[[maybe_unused]] const bool hookInstalled = (Application(), true);
+} // namespace
 
 namespace {
 // Lower-cases one UTF-8 code point where it is ASCII or basic Cyrillic.

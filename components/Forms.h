@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "components/Controls.h"
+#include "components/Platform.h"
 #include "components/SysUtils.h"
 #include "components/Timers.h"
 
@@ -18,9 +19,10 @@ enum class TWindowState { Normal, Minimized, Maximized };
 
 class FormBackend;
 
-// The main window's component: owns every control, paints graphic controls in creation order,
-// keeps the keyboard focus and turns keys into focus moves or control input.
-class TForm : public TComponent {
+// The main window's component: owns every control, keeps the keyboard focus and the mouse
+// capture, and turns keys into focus moves or control input. Its host shows it in a window whose
+// frame, buttons and place come from BorderStyle, BorderIcons, Position and WindowState.
+class TForm : public TComponent, public ControlParent {
 public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
@@ -34,13 +36,14 @@ public:
     int ClientHeight() const { return clientHeight_; }
     void SetClientSize(int w, int h);
     TBorderStyle BorderStyle() const { return borderStyle_; }
-    // Under a dialog frame only the system menu survives: no minimise or maximise box.
+    // The boxes the frame really shows: a dialog or tool frame keeps only the system menu (its
+    // close box), a window without a frame none.
     unsigned EffectiveBorderIcons() const;
     unsigned BorderIcons() const { return borderIcons_; }
-    TColor Color() const { return color_; }
+    TColor Color() const override { return color_; }
     TFont& Font() { return font_; }
-    const TFont& Font() const { return font_; }
-    int PixelsPerInch() const { return pixelsPerInch_; }
+    const TFont& Font() const override { return font_; }
+    int PixelsPerInch() const override { return pixelsPerInch_; }
     int TextHeight() const { return textHeight_; }
     TPosition Position() const { return position_; }
     bool Scaled() const { return scaled_; }
@@ -50,24 +53,31 @@ public:
     std::vector<TControl*> Controls() const;
     std::vector<TWinControl*> TabOrderList() const;
 
-    TWinControl* ActiveControl() const { return active_; }
+    TWinControl* ActiveControl() const override { return active_; }
     // Gives the focus to a control (nullptr clears it); the old one drops any pressed state.
-    void FocusControl(TWinControl* control);
+    void FocusControl(TWinControl* control) override;
     // A control is going away: forget it as the focused or capturing control without calling it.
-    void ControlDestroyed(const TControl* control);
+    void ControlDestroyed(const TControl* control) override;
+    ControlParent* AsControlParent() override { return this; }
     // Moves the focus to the next (or previous) focusable tab stop, wrapping.
     void SelectNext(bool forward);
     // The window became active: the focus returns to the control that had it, or goes to the
     // first tab stop the first time.
     void Activate();
+    // Another window became active. The keyboard focus leaves with the activation, as on the
+    // classic platform: any held press is dropped and the focused control, which keeps its
+    // place for the next Activate, shows no focus marks meanwhile.
+    void Deactivate();
+    // Between Activate and Deactivate (false until the window is first activated).
+    bool WindowActive() const { return windowActive_; }
 
     // Keyboard input for the window: Tab traversal first, then the focused control.
     void KeyDown(TKey key, TShiftState shift);
     void KeyUp(TKey key, TShiftState shift);
 
     // The control holding the mouse (a drag or a held button), if any.
-    TWinControl* MouseCapture() const { return capture_; }
-    void SetMouseCapture(TWinControl* c) { capture_ = c; }
+    TWinControl* MouseCapture() const override { return capture_; }
+    void SetMouseCapture(TWinControl* c) override { capture_ = c; }
     void CancelMouseCapture();
 
     // Density scaling, once, right after the form was read: P is the screen's logical pixels
@@ -80,8 +90,6 @@ public:
     // Event handlers by name, for the form reader; and the named fields it fills.
     using Method = std::function<void(TObject*)>;
     Method FindMethod(const std::string& name) const;
-    // The handler a form description names for an event of `component`; EReadError if unknown.
-    static Method HandlerFor(const TComponent& component, const PropValue& value);
     void BindField(TComponent* component); // throws EReadError on a class mismatch
     void CheckFieldsBound() const;
 
@@ -108,8 +116,10 @@ protected:
 private:
     std::string caption_;
     int left_ = 0, top_ = 0, clientWidth_ = 0, clientHeight_ = 0;
-    TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
-    unsigned borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+    // The window keeps its size (its pixels are laid out once), so a description that names no
+    // frame gets a fixed one, and sizeable frames and the maximise box are refused.
+    TBorderStyle borderStyle_ = TBorderStyle::Single;
+    unsigned borderIcons_ = biSystemMenu | biMinimize;
     TColor color_ = clBtnFace;
     TFont font_;
     int pixelsPerInch_ = 96, textHeight_ = 13;
@@ -118,6 +128,7 @@ private:
     TWindowState windowState_ = TWindowState::Normal;
     TWinControl* active_ = nullptr;
     TWinControl* capture_ = nullptr;
+    bool windowActive_ = false;
     FormBackend* backend_ = nullptr;
     std::map<std::string, Method> methods_;
     struct Field {
@@ -135,44 +146,14 @@ public:
     virtual void CloseRequested() = 0;
 };
 
-// Everything the layer needs of the machine it runs on, chosen once at start-up (SetPlatform):
-// the headless platform below, or the Qt one in components/qt.
-class Platform {
-public:
-    virtual ~Platform() = default;
-    virtual TimerService& Timers() = 0;
-    // Size of a text drawn in a font: width and one line's height per line.
-    virtual TSize MeasureText(const TFont& font, const std::string& text) = 0;
-    // Shows the modal exception box with the application title as its caption.
-    virtual void ShowException(const std::string& title, const std::string& text) = 0;
-    // A form was built (its window is made, still hidden) or is about to be destroyed.
-    virtual void FormCreated(TForm&) {}
-    virtual void FormDestroying(TForm&) {}
-    // Shows the main form and runs the message loop until the application ends.
-    virtual void Run(TForm&) {}
-};
-
-class HeadlessPlatform : public Platform {
-public:
-    TimerService& Timers() override { return timers; }
-    // A fixed-pitch stand-in for real font metrics.
-    TSize MeasureText(const TFont& font, const std::string& text) override;
-    void ShowException(const std::string& title, const std::string& text) override;
-
-    VirtualTimerService timers;
-    struct Shown {
-        std::string title, text;
-    };
-    std::vector<Shown> exceptionsShown;
-};
-
-Platform& CurrentPlatform();
-// Installs a platform (nullptr restores the built-in headless one). Not owned.
-void SetPlatform(Platform* platform);
-
 // The application object: its title, the forms it owns, the message loop and the exception box.
 class TApplication {
 public:
+    // Installs HandleException as the hook Dispatch reports through.
+    TApplication();
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
     // Nothing to prepare in this program; kept so start-up reads as the program block does.
     void Initialize() {}
     // Builds a form of class T from its form description (through the loader) and makes the

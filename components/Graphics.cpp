@@ -8,11 +8,9 @@
 
 namespace comp {
 
-namespace {
-
-// The standard Windows default scheme. The platform has no system colour table of its own, so
-// the look stays the same whatever desktop theme is running.
-TRgb SchemeColor(int index)
+// The default scheme: what a host without a colour scheme of its own shows, so the look stays
+// the same whatever desktop theme is running.
+TRgb DefaultSchemeColor(int index)
 {
     switch (index) {
     case 0: return {200, 200, 200};   // scroll bar
@@ -49,6 +47,8 @@ TRgb SchemeColor(int index)
     }
 }
 
+namespace {
+
 const std::map<std::string, TColor>& ColorNames()
 {
     static const std::map<std::string, TColor> names = {
@@ -78,14 +78,6 @@ const std::map<std::string, TColor>& ColorNames()
 unsigned decodes = 0;
 
 } // namespace
-
-TRgb ColorToRGB(TColor color)
-{
-    if (IsSystemColor(color))
-        return SchemeColor(static_cast<int>(color & 0xFF));
-    return {static_cast<std::uint8_t>(color & 0xFF), static_cast<std::uint8_t>((color >> 8) & 0xFF),
-            static_cast<std::uint8_t>((color >> 16) & 0xFF)};
-}
 
 bool IdentToColor(const std::string& ident, TColor& out)
 {

@@ -41,8 +41,10 @@ struct TRgb {
     friend bool operator==(const TRgb&, const TRgb&) = default;
 };
 
-// Resolves a colour for painting: fixed colours unpack, system colours come from the scheme.
-TRgb ColorToRGB(TColor color);
+// The colours of the default scheme by system colour index (black for an unknown index).
+// ColorToRGB (Platform.h) resolves system colours through the platform, which keeps this
+// scheme unless its host has one of its own.
+TRgb DefaultSchemeColor(int index);
 
 // Looks up a colour by its identifier ("clRed", "clBtnShadow"); false when unknown.
 bool IdentToColor(const std::string& ident, TColor& out);

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "components/FormReader.h"
-#include "components/Forms.h"
+#include "components/Platform.h"
+#include "components/PropValue.h"
+#include "components/SysUtils.h"
 
 namespace comp {
 
@@ -11,8 +12,8 @@ namespace comp {
 
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner)
 {
-    if (TForm* f = ParentForm())
-        font_.Assign(f->Font());
+    if (Parent())
+        font_.Assign(Parent()->Font());
     font_.OnChange = [this] {
         parentFont_ = false;
         AdjustBounds();
@@ -31,9 +32,8 @@ void TLabel::SetCaption(const std::string& v)
 
 TColor TLabel::Color() const
 {
-    if (parentColor_)
-        if (const TForm* f = ParentForm())
-            return f->Color();
+    if (parentColor_ && Parent())
+        return Parent()->Color();
     return color_;
 }
 
@@ -60,9 +60,8 @@ void TLabel::SetParentColor(bool v)
 
 const TFont& TLabel::Font() const
 {
-    if (parentFont_)
-        if (const TForm* f = ParentForm())
-            return f->Font();
+    if (parentFont_ && Parent())
+        return Parent()->Font();
     return font_;
 }
 
@@ -78,9 +77,9 @@ void TLabel::ParentFontChanged()
 {
     if (!parentFont_)
         return;
-    if (const TForm* f = ParentForm()) {
+    if (Parent()) {
         auto keep = std::move(font_.OnChange);
-        font_.Assign(f->Font());
+        font_.Assign(Parent()->Font());
         font_.OnChange = std::move(keep);
     }
     AdjustBounds();
@@ -121,7 +120,7 @@ void TLabel::ChangeScale(int m, int d)
 {
     TControl::ChangeScale(m, d);
     if (!parentFont_) {
-        const int ppi = ParentForm() ? ParentForm()->PixelsPerInch() : 96;
+        const int ppi = Parent() ? Parent()->PixelsPerInch() : 96;
         font_.SetSize(MulDiv(font_.Size(ppi), m, d), ppi);
     }
 }
@@ -272,8 +271,7 @@ void TScrollBar::MouseDown(int x, int y)
     pressedHot_ = true;
     if (pressed_ == Part::None)
         return;
-    if (TForm* f = ParentForm())
-        f->SetMouseCapture(this);
+    CaptureMouse();
     NotifyState();
     switch (pressed_) {
     case Part::LeftArrow: StartRepeat(FirstRepeatMs); Scroll(TScrollCode::LineUp); break;
@@ -320,8 +318,7 @@ void TScrollBar::MouseUp(int x, int y)
     const bool moved = dragMoved_ || x != pointerX_ || y != pointerY_;
     pressed_ = Part::None;
     StopRepeat();
-    if (TForm* f = ParentForm(); f && f->MouseCapture() == this)
-        f->SetMouseCapture(nullptr);
+    ReleaseMouse();
     NotifyState();
     if (was == Part::Thumb && moved)
         Scroll(TScrollCode::ThumbPosition, value);
@@ -334,8 +331,7 @@ void TScrollBar::CancelMode()
     if (pressed_ == Part::None)
         return;
     pressed_ = Part::None;
-    if (TForm* f = ParentForm(); f && f->MouseCapture() == this)
-        f->SetMouseCapture(nullptr);
+    ReleaseMouse();
     NotifyState();
 }
 
@@ -394,10 +390,16 @@ void TScrollBar::SetProperty(const std::string& name, const PropValue& v)
     else if (name == "Kind") {
         if (v.AsIdent() != "sbHorizontal")
             v.Invalid("only horizontal scroll bars are supported");
-    } else if (name == "OnChange") {
-        OnChange = TForm::HandlerFor(*this, v);
     } else
         TWinControl::SetProperty(name, v);
+}
+
+bool TScrollBar::SetEvent(const std::string& name, TNotifyEvent handler)
+{
+    if (name != "OnChange")
+        return TWinControl::SetEvent(name, std::move(handler));
+    OnChange = std::move(handler);
+    return true;
 }
 
 // -------------------------------------------------------------------------------- TButtonControl
@@ -413,7 +415,7 @@ void TButtonControl::SetCaption(const std::string& v)
 const TFont& TButtonControl::Font() const
 {
     static const TFont fallback;
-    return ParentForm() ? ParentForm()->Font() : fallback;
+    return Parent() ? Parent()->Font() : fallback;
 }
 
 bool TButtonControl::KeyDown(TKey key, TShiftState)
@@ -443,8 +445,7 @@ void TButtonControl::MouseDown(int x, int y)
     TWinControl::MouseDown(x, y);
     pressed_ = pressedHot_ = true;
     byKey_ = false;
-    if (TForm* f = ParentForm())
-        f->SetMouseCapture(this);
+    CaptureMouse();
     NotifyState();
 }
 
@@ -476,8 +477,7 @@ void TButtonControl::CancelMode()
 void TButtonControl::Release()
 {
     pressed_ = false;
-    if (TForm* f = ParentForm(); f && f->MouseCapture() == this)
-        f->SetMouseCapture(nullptr);
+    ReleaseMouse();
     NotifyState();
 }
 
@@ -485,10 +485,16 @@ void TButtonControl::SetProperty(const std::string& name, const PropValue& v)
 {
     if (name == "Caption")
         SetCaption(v.AsString());
-    else if (name == "OnClick")
-        OnClick = TForm::HandlerFor(*this, v);
     else
         TWinControl::SetProperty(name, v);
+}
+
+bool TButtonControl::SetEvent(const std::string& name, TNotifyEvent handler)
+{
+    if (name != "OnClick")
+        return TWinControl::SetEvent(name, std::move(handler));
+    OnClick = std::move(handler);
+    return true;
 }
 
 // ------------------------------------------------------------------------------------- TCheckBox
@@ -539,7 +545,7 @@ TButton::TButton(TComponent* owner) : TButtonControl(owner) { SetBounds(0, 0, 75
 
 void TButton::Click()
 {
-    // ModalResult is handed to the form first; mrNone leaves the window open.
+    // Only mrNone is read (see SetProperty), so a click never closes the window: it runs OnClick.
     if (OnClick)
         OnClick(this);
 }

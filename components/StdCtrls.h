@@ -29,8 +29,8 @@ public:
     void SetTransparent(bool v);
 
     // Re-measures the caption when AutoSize is on; the left and top edges stay put.
-    void AdjustBounds();
-    void ParentFontChanged();
+    void AdjustBounds() override;
+    void ParentFontChanged() override;
 
     void SetProperty(const std::string& name, const PropValue& value) override;
     void ChangeScale(int numerator, int denominator) override;
@@ -100,6 +100,7 @@ public:
     static constexpr unsigned RepeatMs = 50;
 
     void SetProperty(const std::string& name, const PropValue& value) override;
+    bool SetEvent(const std::string& name, TNotifyEvent handler) override;
 
 private:
     void Change();
@@ -144,6 +145,7 @@ public:
     void CancelMode() override;
 
     void SetProperty(const std::string& name, const PropValue& value) override;
+    bool SetEvent(const std::string& name, TNotifyEvent handler) override;
 
 protected:
     // A completed click.
@@ -195,7 +197,7 @@ public:
     // A focused button is drawn as the window's default button.
     bool DrawnAsDefault() const { return Focused() || default_; }
 
-    // Hands ModalResult to the form, then runs OnClick.
+    // Runs OnClick (ModalResult is always mrNone here: the window stays open).
     void Click();
     // Enter clicks the focused button, unless Shift, Ctrl or Alt is held.
     bool KeyDown(TKey key, TShiftState shift) override;

@@ -1,6 +1,6 @@
 #pragma once
 // Errors of the component layer. Every failure is a C++ exception derived from Exception; the
-// place that dispatched the event catches it and shows its message (see Application.h).
+// place that dispatched the event catches it and reports it (Dispatch, Classes.h).
 #include <exception>
 #include <string>
 

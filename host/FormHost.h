@@ -1,46 +1,64 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Contract only (to be built): what every host (Qt, web, Win32) shares. Plain C++.
+// The core every host (Qt, web, Win32) shares. Plain C++.
+//
+// Data flows in a circle: the host forwards input in client coordinates here; FormHost turns it
+// into calls on the components (hit testing, mouse capture, focus on a press); the components
+// mark rectangles through the backends FormHost attaches; Paint() paints the marked rectangles
+// through render::FormPainter into Frame() and returns them for the host to show. A host only
+// shows Frame(), forwards its input, runs the timers and the boxes, and carries accessibility.
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "components/Forms.h"
+#include "render/FormPainter.h"
 #include "render/Framebuffer.h"
 
 namespace host {
 
-// Shows one form in a framebuffer and takes its input. It attaches itself as the backend of the
-// form and of every control, gathers the rectangles the components mark, paints them on
-// Paint(), and turns pointer and key input in client coordinates into calls on the components
-// (hit testing, mouse capture, focus on a press). A host only shows Frame(), forwards its input
-// here, runs the timers and the boxes, and carries accessibility.
 class FormHost {
 public:
     explicit FormHost(comp::TForm& form);
     ~FormHost();
+    FormHost(const FormHost&) = delete;
+    FormHost& operator=(const FormHost&) = delete;
 
-    comp::TForm& Form();
-    const render::Framebuffer& Frame() const;   // the client area's size
+    comp::TForm& Form() { return form_; }
+    const comp::TForm& Form() const { return form_; }
+    const render::Framebuffer& Frame() const { return frame_; } // the client area's size
+    render::FormPainter& Painter() { return painter_; }
 
-    bool Dirty() const;
+    bool Dirty() const { return !dirty_.empty(); }
+    // The rectangles marked since the last Paint(), clipped to the client area and merged where
+    // they overlap.
+    const std::vector<comp::TRect>& DirtyRects() const { return dirty_; }
     // Paints what was marked since the last call into Frame() and returns the rectangles painted,
     // for the host to show.
     std::vector<comp::TRect> Paint();
+    // Marks the whole client area (after a resize of the form, or when the host lost its copy).
     void InvalidateAll();
 
     // Called on the first mark after a Paint(): the host schedules a repaint.
     std::function<void()> OnDirty;
+    // Each rectangle as it is marked (clipped, not yet merged), for a host whose window system
+    // gathers an invalid region of its own (Qt's update(), Win32's InvalidateRect) and asks for
+    // the paint itself; it then calls Paint() and shows what its window system asked for.
+    std::function<void(const comp::TRect&)> OnMark;
     // The focused control changed (nullptr: none), and a control's state that a screen reader
-    // reports (position, check mark, pressed look) changed.
+    // reports (position, check mark, pressed look, caption, colour) changed.
     std::function<void(comp::TWinControl*)> OnFocusChanged;
     std::function<void(comp::TControl&)> OnStateChanged;
     // The form asked to close (the main form's close ends the application).
     std::function<void()> OnCloseRequested;
 
+    // Keys for the window, as the host's key mapping gives them; auto-repeat sends more presses
+    // and no releases in between.
     void KeyDown(comp::TKey key, comp::TShiftState shift);
     void KeyUp(comp::TKey key, comp::TShiftState shift);
-    // The left button, in client coordinates; other buttons are the host's business.
+    // The left button, in client coordinates; other buttons are the host's business. A press on
+    // a windowed control sends it the press and keeps the pointer with it until the release
+    // (moves and the release go to it wherever the pointer is); presses elsewhere do nothing.
     void MouseDown(int x, int y, bool doubleClick = false);
     void MouseMove(int x, int y);
     void MouseUp(int x, int y);
@@ -49,8 +67,26 @@ public:
     void Deactivate();
     void CancelMode();
 
+    // The windowed control at a point (the topmost; nullptr over graphic controls and the form).
+    comp::TWinControl* ControlAt(int x, int y) const;
+    // The pointer's shape over a point; while the mouse is captured, the capturing control's.
     comp::TCursor CursorAt(int x, int y) const;
-    bool MouseCaptured() const;
+    bool MouseCaptured() const { return pointerOwner_ != nullptr; }
+
+private:
+    class ControlLink;
+    class FormLink;
+    void Mark(const comp::TRect& rect);
+    void ControlGone(const comp::TControl* control);
+    void ShowActivation();
+
+    comp::TForm& form_;
+    render::Framebuffer frame_;
+    render::FormPainter painter_;
+    std::vector<comp::TRect> dirty_;
+    std::vector<std::unique_ptr<ControlLink>> links_;
+    std::unique_ptr<FormLink> formLink_;
+    comp::TWinControl* pointerOwner_ = nullptr; // the control the left button went down on
 };
 
 } // namespace host

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+
+#include "components/Platform.h"
 
 namespace render {
 
@@ -13,10 +16,44 @@ Pixel ToPixel(comp::TColor colour)
     return MakePixel(c.r, c.g, c.b);
 }
 
-comp::TRect Intersect(const comp::TRect& a, const comp::TRect& b)
+
+namespace {
+
+// Sets n pixels: short rows one by one, longer ones by copying what is already written, in
+// doubling pieces (a few block copies instead of a store per pixel).
+void FillRow(Pixel* p, int n, Pixel c)
 {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    if (n <= 32) {
+        for (int i = 0; i < n; ++i)
+            p[i] = c;
+        return;
+    }
+    p[0] = c;
+    for (int done = 1; done < n;) {
+        const int k = std::min(done, n - done);
+        std::memcpy(p + done, p, static_cast<std::size_t>(k) * sizeof(Pixel));
+        done += k;
+    }
 }
+
+// A row of the 50 % pattern starting with `first`, by doubling copies of its first two pixels.
+void DitherRow(Pixel* p, int n, Pixel first, Pixel second)
+{
+    if (n <= 16) {
+        for (int i = 0; i < n; ++i)
+            p[i] = (i & 1) ? second : first;
+        return;
+    }
+    p[0] = first;
+    p[1] = second;
+    for (int done = 2; done < n;) {
+        const int k = std::min(done, n - done); // an even offset keeps the phase
+        std::memcpy(p + done, p, static_cast<std::size_t>(k) * sizeof(Pixel));
+        done += k;
+    }
+}
+
+} // namespace
 
 // ------------------------------------------------------------------------------------- stretch
 
@@ -172,7 +209,38 @@ bool InsideEllipse(double px, double py, double l, double t, double r, double b)
 
 } // namespace
 
+namespace {
+
+void MakeRuns(CircleMap& map)
+{
+    for (int y = 0; y < map.height; ++y) {
+        const std::uint8_t* row = map.marks.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(map.width);
+        for (int x = 0; x < map.width;) {
+            const std::uint8_t m = row[x];
+            int end = x + 1;
+            while (end < map.width && row[end] == m)
+                ++end;
+            if (m)
+                map.runs.push_back({y, x, end - x, m});
+            x = end;
+        }
+    }
+}
+
+CircleMap Rasterise(int diameter, int penWidth, bool pen, bool brush);
+
+} // namespace
+
 CircleMap MakeCircleMap(int diameter, int penWidth, bool pen, bool brush)
+{
+    CircleMap map = Rasterise(diameter, penWidth, pen, brush);
+    MakeRuns(map);
+    return map;
+}
+
+namespace {
+
+CircleMap Rasterise(int diameter, int penWidth, bool pen, bool brush)
 {
     CircleMap map;
     const int width = diameter, height = diameter;
@@ -210,6 +278,8 @@ CircleMap MakeCircleMap(int diameter, int penWidth, bool pen, bool brush)
     return map;
 }
 
+} // namespace
+
 // -------------------------------------------------------------------------------------- canvas
 
 Canvas::Canvas(Framebuffer& fb) : fb_(fb), clip_{0, 0, fb.Width(), fb.Height()} {}
@@ -221,18 +291,16 @@ void Canvas::ClipTo(const comp::TRect& r)
     clip_ = Intersect(clip_, {r.left + ox_, r.top + oy_, r.right + ox_, r.bottom + oy_});
 }
 
-comp::TRect Canvas::Visible(const comp::TRect& r) const
-{
-    return Intersect(clip_, {r.left + ox_, r.top + oy_, r.right + ox_, r.bottom + oy_});
-}
-
 void Canvas::Fill(const comp::TRect& r, Pixel colour)
 {
     const comp::TRect v = Visible(r);
     if (IsEmpty(v))
         return;
-    for (int y = v.top; y < v.bottom; ++y)
-        std::fill(fb_.Row(y) + v.left, fb_.Row(y) + v.right, colour);
+    const int n = v.right - v.left;
+    Pixel* first = fb_.Row(v.top) + v.left;
+    FillRow(first, n, colour);
+    for (int y = v.top + 1; y < v.bottom; ++y)
+        std::memcpy(fb_.Row(y) + v.left, first, static_cast<std::size_t>(n) * sizeof(Pixel));
 }
 
 void Canvas::Point(int x, int y, Pixel colour)
@@ -277,14 +345,15 @@ void Canvas::Dither(const comp::TRect& r, Pixel even, Pixel odd)
     const comp::TRect v = Visible(r);
     if (IsEmpty(v))
         return;
-    for (int y = v.top; y < v.bottom; ++y) {
-        Pixel* row = fb_.Row(y);
-        // Parity in origin coordinates, so the phase is the control's own wherever it sits.
-        const Pixel c[2] = {even, odd};
-        int phase = ((v.left - ox_) + (y - oy_)) & 1;
-        for (int x = v.left; x < v.right; ++x, phase ^= 1)
-            row[x] = c[phase];
-    }
+    // Parity in origin coordinates, so the phase is the control's own wherever it sits. The
+    // first two rows are made, every further row is a copy of the one two above it.
+    const int n = v.right - v.left;
+    const bool evenFirst = (((v.left - ox_) + (v.top - oy_)) & 1) == 0;
+    DitherRow(fb_.Row(v.top) + v.left, n, evenFirst ? even : odd, evenFirst ? odd : even);
+    if (v.bottom - v.top > 1)
+        DitherRow(fb_.Row(v.top + 1) + v.left, n, evenFirst ? odd : even, evenFirst ? even : odd);
+    for (int y = v.top + 2; y < v.bottom; ++y)
+        std::memcpy(fb_.Row(y) + v.left, fb_.Row(y - 2) + v.left, static_cast<std::size_t>(n) * sizeof(Pixel));
 }
 
 void Canvas::Draw(const Image& image, int x, int y)
@@ -305,31 +374,29 @@ void Canvas::Draw(const CircleMap& map, int x, int y, Pixel brush, Pixel pen)
     if (IsEmpty(v))
         return;
     const Pixel colours[3] = {0, brush, pen};
-    const int sx = v.left - (x + ox_), sy = v.top - (y + oy_);
-    for (int row = v.top; row < v.bottom; ++row) {
-        const std::uint8_t* src = map.marks.data() + static_cast<std::size_t>(sy + row - v.top) * static_cast<std::size_t>(map.width) + sx;
-        Pixel* dst = fb_.Row(row) + v.left;
-        for (int i = 0; i < v.right - v.left; ++i)
-            if (src[i])
-                dst[i] = colours[src[i]];
+    const int left = x + ox_, top = y + oy_;
+    for (const CircleMap::Run& run : map.runs) {
+        const int row = top + run.y;
+        if (row < v.top || row >= v.bottom)
+            continue;
+        const int from = std::max(v.left, left + run.x), to = std::min(v.right, left + run.x + run.length);
+        if (from < to)
+            FillRow(fb_.Row(row) + from, to - from, colours[run.mark]);
     }
 }
 
-void Canvas::Mask(const std::uint8_t* mask, int width, int height, int stride, int x, int y, Pixel colour, int copies)
+void Canvas::Runs(const Run* runs, std::size_t count, int x, int y, Pixel colour, int extra)
 {
-    const comp::TRect v = Visible({x, y, x + width + copies - 1, y + height});
-    if (IsEmpty(v))
-        return;
     const int left = x + ox_, top = y + oy_;
-    for (int row = v.top; row < v.bottom; ++row) {
-        const std::uint8_t* src = mask + static_cast<std::size_t>(row - top) * static_cast<std::size_t>(stride);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Run& run = runs[i];
+        const int row = top + run.y;
+        if (row < clip_.top || row >= clip_.bottom)
+            continue;
+        const int from = std::max(clip_.left, left + run.x), to = std::min(clip_.right, left + run.x + run.length + extra);
         Pixel* dst = fb_.Row(row);
-        for (int copy = 0; copy < copies; ++copy) {
-            const int from = std::max(0, v.left - left - copy), to = std::min(width, v.right - left - copy);
-            for (int i = from; i < to; ++i)
-                if (src[i])
-                    dst[left + copy + i] = colour;
-        }
+        for (int k = from; k < to; ++k)
+            dst[k] = colour;
     }
 }
 

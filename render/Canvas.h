@@ -19,7 +19,11 @@ Pixel ToPixel(comp::TColor colour);
 // The colour an inverting pen leaves on `under` (what the classic XOR focus dots show).
 constexpr Pixel Inverse(Pixel under) { return 0xFF000000u | (~under & 0x00FFFFFFu); }
 
-comp::TRect Intersect(const comp::TRect& a, const comp::TRect& b);
+inline comp::TRect Intersect(const comp::TRect& a, const comp::TRect& b)
+{
+    return {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
+            a.bottom < b.bottom ? a.bottom : b.bottom};
+}
 inline bool IsEmpty(const comp::TRect& r) { return r.left >= r.right || r.top >= r.bottom; }
 inline comp::TRect Inflate(const comp::TRect& r, int d) { return {r.left - d, r.top - d, r.right + d, r.bottom + d}; }
 
@@ -42,6 +46,12 @@ Image Stretch(const comp::DecodedImage& picture, int width, int height);
 struct CircleMap {
     int left = 0, top = 0, width = 0, height = 0;
     std::vector<std::uint8_t> marks;
+    // The same marks as runs along the rows, which is how a repaint draws them.
+    struct Run {
+        int y, x, length;
+        std::uint8_t mark;
+    };
+    std::vector<Run> runs;
 };
 // The circle inscribed in a square of `diameter` pixels as a one-pixel pen draws it (the
 // midpoint rule, pixel for pixel what the Qt raster engine draws): its outline touches the
@@ -97,13 +107,19 @@ public:
     void Draw(const Image& image, int x, int y);
     // Paints a circle map with its map pixel 0,0 at x, y: marks 1 in `brush`, 2 in `pen`.
     void Draw(const CircleMap& map, int x, int y, Pixel brush, Pixel pen);
-    // Sets the pixels of a 0/1 mask (one byte a pixel, `stride` bytes a row), drawn `copies`
-    // times one column apart (the simulated bold).
-    void Mask(const std::uint8_t* mask, int width, int height, int stride, int x, int y, Pixel colour, int copies = 1);
+    // Horizontal runs of one colour relative to x, y, each drawn `extra` pixels longer (a bold
+    // glyph's second copy one column right makes each of its runs one pixel longer).
+    struct Run {
+        std::int16_t y, x, length;
+    };
+    void Runs(const Run* runs, std::size_t count, int x, int y, Pixel colour, int extra = 0);
 
 private:
     // The part of an origin-relative rectangle inside the clip, in device coordinates.
-    comp::TRect Visible(const comp::TRect& r) const;
+    comp::TRect Visible(const comp::TRect& r) const
+    {
+        return Intersect(clip_, {r.left + ox_, r.top + oy_, r.right + ox_, r.bottom + oy_});
+    }
 
     Framebuffer& fb_;
     comp::TRect clip_;

@@ -19,6 +19,7 @@ extern const std::size_t kClassicFaceSize;
 
 struct Glyph {
     std::vector<std::uint8_t> mask; // width * height bytes, 1 = ink
+    std::vector<Canvas::Run> runs;  // the ink as runs along the rows, which is how it is drawn
     int width = 0, height = 0;
     int left = 0, top = 0; // top-left of the mask relative to the pen position on the baseline
     int advance = 0;
@@ -154,6 +155,19 @@ public:
                 for (int x = 0; x < width; ++x) {
                     const long long bit = y * rowBits + x;
                     g.mask[static_cast<std::size_t>(y * width + x)] = (U8(bits + bit / 8) & (0x80 >> (bit % 8))) ? 1 : 0;
+                }
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width;) {
+                    const std::uint8_t* row = g.mask.data() + static_cast<std::size_t>(y * width);
+                    if (!row[x]) {
+                        ++x;
+                        continue;
+                    }
+                    int end = x + 1;
+                    while (end < width && row[end])
+                        ++end;
+                    g.runs.push_back({static_cast<std::int16_t>(y), static_cast<std::int16_t>(x), static_cast<std::int16_t>(end - x)});
+                    x = end;
                 }
             return g;
         }
@@ -453,8 +467,9 @@ void ClassicFont::Draw(Canvas& canvas, int x, int y, std::string_view text, Pixe
         const Glyph& g = *p.glyph;
         if (g.mask.empty())
             return;
-        canvas.Mask(g.mask.data(), g.width, g.height, g.width, x + p.x + g.left, y + p.line * lineHeight + ascent + g.top,
-                    colour, copies);
+        // The second copy of a bold glyph lies one column right: each run is one pixel longer.
+        canvas.Runs(g.runs.data(), g.runs.size(), x + p.x + g.left, y + p.line * lineHeight + ascent + g.top, colour,
+                    copies - 1);
     });
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "components/Classes.h"
 #include "render/Canvas.h"
 #include "render/ClassicFace.h"
 #include "render/Painters.h"
@@ -12,18 +13,6 @@ namespace render {
 
 namespace {
 
-// The face message boxes write in: 8 points at 96 ppi, the smallest strike.
-const comp::TFont& BoxFont()
-{
-    static const comp::TFont font = [] {
-        comp::TFont f;
-        f.SetHeight(-11);
-        return f;
-    }();
-    return font;
-}
-
-int Width(std::string_view s) { return ClassicFont::Get(BoxFont()).Measure(s).width; }
 
 // Length in bytes of the UTF-8 sequence starting with `lead`.
 std::size_t SequenceLength(unsigned char lead)
@@ -33,8 +22,9 @@ std::size_t SequenceLength(unsigned char lead)
 
 // Breaks one line into pieces no wider than `max`: at spaces where it can, inside a word that
 // is wider on its own.
-void Wrap(const std::string& line, int max, std::vector<std::string>& out)
+void Wrap(const ClassicFont& font, const std::string& line, int max, std::vector<std::string>& out)
 {
+    const auto Width = [&](const std::string& text) { return font.Measure(text).width; };
     std::string current;
     std::size_t i = 0;
     while (i < line.size()) {
@@ -69,58 +59,74 @@ void Wrap(const std::string& line, int max, std::vector<std::string>& out)
     out.push_back(current);
 }
 
-// The classic stop sign: a red disc with a dark rim and a grey shadow, a white cross.
-void PaintStopIcon(Canvas& c, int x, int y)
+// The classic stop sign in a square of 32 lengths: a red disc with a dark rim and a grey
+// shadow, a white cross.
+template <class Scale>
+void PaintStopIcon(Canvas& c, int x, int y, Scale s)
 {
-    static const CircleMap disc = MakeCircleMap(29, 1, true, true);
+    const CircleMap disc = MakeCircleMap(s(29), 1, true, true);
     const Pixel grey = MakePixel(128, 128, 128);
-    c.Draw(disc, x + 3, y + 3, grey, grey);
-    c.Draw(disc, x + 1, y + 1, MakePixel(255, 0, 0), MakePixel(128, 0, 0));
+    c.Draw(disc, x + s(3), y + s(3), grey, grey);
+    c.Draw(disc, x + s(1), y + s(1), MakePixel(255, 0, 0), MakePixel(128, 0, 0));
     const Pixel white = MakePixel(255, 255, 255);
-    for (int t = -1; t <= 1; ++t) {
-        c.Line(x + 10 + t, y + 10, x + 20 + t, y + 20, white);
-        c.Line(x + 20 + t, y + 10, x + 10 + t, y + 20, white);
+    const int half = s(3) / 2, from = s(10), to = s(20);
+    for (int t = -half; t <= half; ++t) {
+        c.Line(x + from + t, y + from, x + to + t, y + to, white);
+        c.Line(x + to + t, y + from, x + from + t, y + to, white);
     }
 }
 
 } // namespace
 
-MessageBoxView::MessageBoxView(std::string text) : text_(std::move(text)) { Layout(); }
+MessageBoxView::MessageBoxView(std::string text, int screenPpi) : text_(std::move(text))
+{
+    font_.SetHeight(comp::MulDiv(-11, screenPpi > 0 ? screenPpi : 96, 96));
+    zeroHeight_ = ClassicFont::Get(font_).Measure("0").height;
+    Layout();
+}
+
+int MessageBoxView::Scaled(int length) const { return comp::MulDiv(length, zeroHeight_, 13); }
 
 void MessageBoxView::Layout()
 {
+    const ClassicFont& font = ClassicFont::Get(font_);
+    const int maxWidth = Scaled(MaxTextWidth), margin = Scaled(Margin), icon = Scaled(IconSize);
     lines_.clear();
     std::string line;
     for (char ch : text_) {
         if (ch == '\r')
             continue;
         if (ch == '\n') {
-            Wrap(line, MaxTextWidth, lines_);
+            Wrap(font, line, maxWidth, lines_);
             line.clear();
         } else {
             line += ch;
         }
     }
-    Wrap(line, MaxTextWidth, lines_);
+    Wrap(font, line, maxWidth, lines_);
 
-    const ClassicFont& font = ClassicFont::Get(BoxFont());
     int textWidth = 0;
     for (const std::string& l : lines_)
         textWidth = std::max(textWidth, font.Measure(l).width);
     const int textHeight = static_cast<int>(lines_.size()) * font.LineHeight();
-    const int textLeft = Margin + IconSize + TextGap;
+    const int textLeft = margin + icon + Scaled(TextGap);
     // A text shorter than the icon is centred on it.
-    const int textTop = Margin + std::max(0, (IconSize - textHeight) / 2);
+    const int textTop = margin + std::max(0, (icon - textHeight) / 2);
     textRect_ = {textLeft, textTop, textLeft + textWidth, textTop + textHeight};
 
-    const int width = std::max({textRect_.right + Margin, ButtonWidth + 2 * Margin, MinClientWidth});
-    const int buttonTop = std::max(textRect_.bottom, Margin + IconSize) + ButtonGap;
-    const int buttonLeft = (width - ButtonWidth) / 2;
-    buttonRect_ = {buttonLeft, buttonTop, buttonLeft + ButtonWidth, buttonTop + ButtonHeight};
-    size_ = {width, buttonRect_.bottom + Margin};
+    const int buttonWidth = Scaled(ButtonWidth), buttonHeight = Scaled(ButtonHeight);
+    const int width = std::max({textRect_.right + margin, buttonWidth + 2 * margin, Scaled(MinClientWidth)});
+    const int buttonTop = std::max(textRect_.bottom, margin + icon) + Scaled(ButtonGap);
+    const int buttonLeft = (width - buttonWidth) / 2;
+    buttonRect_ = {buttonLeft, buttonTop, buttonLeft + buttonWidth, buttonTop + buttonHeight};
+    size_ = {width, buttonRect_.bottom + margin};
 }
 
-comp::TRect MessageBoxView::IconRect() const { return {Margin, Margin, Margin + IconSize, Margin + IconSize}; }
+comp::TRect MessageBoxView::IconRect() const
+{
+    const int m = Scaled(Margin);
+    return {m, m, m + Scaled(IconSize), m + Scaled(IconSize)};
+}
 comp::TRect MessageBoxView::TextRect() const { return textRect_; }
 comp::TRect MessageBoxView::ButtonRect() const { return buttonRect_; }
 
@@ -129,14 +135,14 @@ void MessageBoxView::Paint(Framebuffer& fb, const comp::TRect& clip, bool active
     Canvas c(fb);
     c.SetClip(clip);
     c.Fill({0, 0, size_.cx, size_.cy}, ToPixel(comp::clBtnFace));
-    PaintStopIcon(c, Margin, Margin);
-    const ClassicFont& font = ClassicFont::Get(BoxFont());
+    PaintStopIcon(c, IconRect().left, IconRect().top, [this](int v) { return Scaled(v); });
+    const ClassicFont& font = ClassicFont::Get(font_);
     for (std::size_t i = 0; i < lines_.size(); ++i)
         font.Draw(c, textRect_.left, textRect_.top + static_cast<int>(i) * font.LineHeight(), lines_[i],
                   ToPixel(comp::clWindowText));
     c.ClipTo(buttonRect_);
     c.SetOrigin(buttonRect_.left, buttonRect_.top);
-    ButtonPainter::PaintButton(c, ButtonWidth, ButtonHeight, "OK", BoxFont(), {Pressed(), true, active, true});
+    ButtonPainter::PaintButton(c, buttonRect_.Width(), buttonRect_.Height(), "OK", font_, {Pressed(), true, active, true});
 }
 
 void MessageBoxView::SetState(bool mouseHeld, bool mouseOver, bool keyHeld)

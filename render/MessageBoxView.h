@@ -15,7 +15,8 @@ namespace render {
 
 class MessageBoxView {
 public:
-    // The classic layout, in pixels at 96 ppi.
+    // The classic layout, in pixels at 96 ppi; on a denser screen every length grows as the
+    // form's layout does, by the height of "0" in the box's font over 13.
     static constexpr int Margin = 11;          // around icon, text and button
     static constexpr int IconSize = 32;
     static constexpr int TextGap = 12;         // between the icon and the text
@@ -24,9 +25,13 @@ public:
     static constexpr int MaxTextWidth = 400;   // longer lines are wrapped at spaces
     static constexpr int MinClientWidth = 150;
 
-    explicit MessageBoxView(std::string text);
+    explicit MessageBoxView(std::string text, int screenPpi = 96);
 
     const std::string& Text() const { return text_; }
+    // The box's font: 8 points ("MS Sans Serif", Height -11 at 96 ppi) for the screen.
+    const comp::TFont& Font() const { return font_; }
+    // A length of the 96-ppi layout on this screen.
+    int Scaled(int length) const;
     // The text as laid out, one entry a line (long lines wrapped at spaces, very long words cut).
     const std::vector<std::string>& Lines() const { return lines_; }
     comp::TSize ClientSize() const { return size_; }
@@ -60,6 +65,8 @@ private:
     void SetState(bool mouseHeld, bool mouseOver, bool keyHeld);
 
     std::string text_;
+    comp::TFont font_;
+    int zeroHeight_ = 13;
     std::vector<std::string> lines_;
     comp::TSize size_;
     comp::TRect textRect_;

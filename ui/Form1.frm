@@ -42,6 +42,7 @@ object Form1: TForm1
     Width = 137
     Height = 105
     AutoSize = False
+    AccessibleName = 'Смешанный цвет'
     Caption = ''
     Color = clBlack
   end

@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
-#include <QMessageBox>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <csignal>
@@ -16,7 +15,6 @@
 #include "components/jpeg/JpegDecodeAhead.h"
 #include "components/qt/FormWindow.h"
 #include "components/qt/QtPlatform.h"
-#include "components/qt/font/ClassicFont.h"
 
 namespace ui {
 
@@ -172,11 +170,8 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
         setIcon();
         if (hooks.startupErrorBox)
             hooks.startupErrorBox("Application Error", message);
-        else {
-            QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), QString::fromStdString(message),
-                            QMessageBox::Ok);
-            comp::qt::ShowBoxWithExactTitle(box);
-        }
+        else
+            comp::qt::ShowBox("Application Error", message);
         return 1;
     }
     setIcon();

@@ -1,78 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The top-level window that shows a TForm. Graphic controls (labels, shapes, pictures) have no
-// widget: the window paints them itself, in creation order, each clipped to its rectangle, so
-// overlapping ones always come out the same whichever of them changed. Windowed controls get a
-// child widget each (widgets/), which mirrors the component and forwards input to it.
+// The Qt host: one top-level window that shows a form's framebuffer. host::FormHost owns the
+// routing and the pixels; the window only blits the rectangles Qt asks for from a QImage over
+// that framebuffer, hands keys and the left button to the host in client coordinates, follows
+// the activation, sets the pointer's shape and the X11 frame hints, and carries the controls'
+// accessibility as interfaces of its own (Accessibility.h). It draws nothing itself.
 #include <QImage>
 #include <QWidget>
-#include <map>
 #include <memory>
-#include <vector>
 
-#include "components/ExtCtrls.h"
 #include "components/Forms.h"
-#include "components/StdCtrls.h"
+#include "host/FormHost.h"
 
 namespace comp::qt {
 
-class FormWindow final : public QWidget, public FormBackend {
+class FormAccessibility;
+
+class FormWindow final : public QWidget {
 public:
     explicit FormWindow(TForm* form);
     ~FormWindow() override;
 
     TForm* Form() const { return form_; }
-    QWidget* WidgetFor(const TWinControl* control) const;
+    host::FormHost& Host() { return host_; }
+    FormAccessibility* Accessibility() const { return accessibility_.get(); }
 
-    // Paints the whole client area into an image, as the screen would show it (tests).
+    // Where a control lies in the window (tests and tools post input there).
+    static QRect RectOf(const TControl* control);
+    // The whole client area as the screen shows it, everything marked painted first (tests).
     QImage Render();
     // How many pixels the paints since the last call covered (benchmarks, tests).
-    long long TakePaintedPixels() { return std::exchange(paintedPixels_, 0); }
-
-    void FocusChanged(TWinControl* now) override;
-    void CloseRequested() override;
+    long long TakePaintedPixels() { return host_.Painter().TakePaintedPixels(); }
 
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    class GraphicBackend;
-    void PaintLabel(QPainter& p, const TLabel& label);
-    void PaintShape(QPainter& p, const TShape& shape);
-    void PaintImage(QPainter& p, const TImage& image);
-    void PaintSliderFrame(QPainter& p, const TScrollBar& bar);
     void ApplyWindowManagerHints();
-
-    // What the window paints itself, in creation order, each with its kind found once.
-    struct Painted {
-        enum class Kind { Label, Shape, Image, SliderFrame };
-        TControl* control;
-        Kind kind;
-    };
-    // Made again whenever the form's components are not those it was made from.
-    const std::vector<Painted>& PaintList();
-    // The part of its rectangle a control covers with opaque pixels (empty if none).
-    TRect OpaqueRect(const Painted& item) const;
-    // A circle's pixels, by what paints them: 0 nothing, 1 the brush, 2 the pen.
-    const QImage& CircleMap(QSize outline, int penWidth, bool pen, bool brush);
+    void UpdateCursor(QPoint at);
 
     TForm* form_;
-    std::vector<TComponent*> paintListFrom_;
-    std::vector<Painted> paintList_;
-    std::vector<std::unique_ptr<GraphicBackend>> graphicBackends_;
-    std::map<const TWinControl*, QWidget*> widgets_;
-    // Each picture stretched once to its control's size; repaints only copy from it.
-    std::map<const TImage*, QImage> stretched_;
-    // Circles rasterised once per geometry; a repaint only colours the pixels in.
-    struct CircleKey {
-        int width, height, penWidth;
-        bool pen, brush;
-        friend auto operator<=>(const CircleKey&, const CircleKey&) = default;
-    };
-    std::map<CircleKey, QImage> circles_;
-    long long paintedPixels_ = 0;
+    host::FormHost host_;
+    QImage image_; // over host_.Frame(), no copy
+    std::unique_ptr<FormAccessibility> accessibility_;
+    TCursor shownCursor_ = TCursor::Default;
 };
 
 } // namespace comp::qt

@@ -1,19 +1,12 @@
 #include "components/qt/QtPlatform.h"
 
 #include <QApplication>
-#include <QAbstractButton>
-#include <QFontDatabase>
-#include <QIcon>
-#include <QMessageBox>
-#include <QStyle>
-#include <QStyleFactory>
-#include <QTimer>
 #include <QTimerEvent>
 
+#include "components/qt/BoxWindow.h"
 #include "components/qt/FormWindow.h"
-#include "components/qt/X11Hints.h"
-
-#include "components/qt/font/ClassicFont.h"
+#include "host/WindowFrame.h"
+#include "render/ClassicFace.h"
 
 namespace comp::qt {
 
@@ -49,65 +42,10 @@ void QtTimerService::timerEvent(QTimerEvent* event)
     tick();
 }
 
-namespace {
-
-QColor Scheme(TColor c)
+void ShowBox(const std::string& title, const std::string& text)
 {
-    const TRgb rgb = ColorToRGB(c);
-    return QColor(rgb.r, rgb.g, rgb.b);
-}
-
-// Message boxes look like the window's own controls: the classic style, the colours of the
-// layer's scheme and the window's bitmap face, whatever the desktop's theme. Set up on the first
-// box only, so start-up pays nothing for it.
-void GiveClassicLook(QMessageBox& box)
-{
-    static QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
-    static const QFont font = [] {
-        const int id = QFontDatabase::addApplicationFontFromData(ClassicFont::faceData());
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        QFont f(families.isEmpty() ? QStringLiteral("MS Sans Serif") : families.first());
-        f.setPixelSize(13);
-        f.setStyleStrategy(QFont::NoAntialias);
-        return f;
-    }();
-    QPalette pal;
-    pal.setColor(QPalette::Window, Scheme(clBtnFace));
-    pal.setColor(QPalette::Button, Scheme(clBtnFace));
-    pal.setColor(QPalette::WindowText, Scheme(clWindowText));
-    pal.setColor(QPalette::ButtonText, Scheme(clBtnText));
-    pal.setColor(QPalette::Text, Scheme(clWindowText));
-    pal.setColor(QPalette::Base, Scheme(clWindow));
-    pal.setColor(QPalette::Light, Scheme(clBtnHighlight));
-    pal.setColor(QPalette::Midlight, Scheme(cl3DLight));
-    pal.setColor(QPalette::Mid, Scheme(clBtnShadow));
-    pal.setColor(QPalette::Dark, Scheme(clBtnShadow));
-    pal.setColor(QPalette::Shadow, Scheme(cl3DDkShadow));
-    pal.setColor(QPalette::Highlight, Scheme(clHighlight));
-    if (style) {
-        box.setStyle(style);
-        for (QWidget* child : box.findChildren<QWidget*>())
-            child->setStyle(style);
-    }
-    box.setPalette(pal);
-    box.setFont(font);
-    for (QAbstractButton* b : box.buttons())
-        b->setIcon(QIcon());
-}
-
-} // namespace
-
-int ShowBoxWithExactTitle(QMessageBox& box)
-{
-    GiveClassicLook(box);
-    box.winId(); // create the native window so its title can be set
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        // Re-assert the exact title once the box is mapped, after Qt has set its own.
-        QObject::connect(&box, &QMessageBox::windowTitleChanged, &box,
-                         [&box](const QString& t) { SetExactTitle(&box, t); });
-        QTimer::singleShot(0, &box, [&box] { SetExactTitle(&box, box.windowTitle()); });
-    }
-    return box.exec();
+    BoxWindow box(title, text);
+    box.Exec();
 }
 
 QtPlatform::QtPlatform() = default;
@@ -129,18 +67,18 @@ void QtPlatform::Run(TForm& mainForm)
     FormWindow* window = WindowOf(mainForm);
     if (!window)
         return;
-    window->show();
-    window->activateWindow();
+    if (host::FrameOf(mainForm).startMinimized)
+        window->showMinimized();
+    else {
+        window->show();
+        window->activateWindow();
+    }
     if (onShown)
         onShown();
     QApplication::exec();
 }
 
-TSize QtPlatform::MeasureText(const TFont& font, const std::string& text)
-{
-    const QSize s = ClassicFont::get(font.Height(), font.Bold()).textSize(QString::fromStdString(text));
-    return {s.width(), s.height()};
-}
+TSize QtPlatform::MeasureText(const TFont& font, const std::string& text) { return render::MeasureText(font, text); }
 
 void QtPlatform::ShowException(const std::string& title, const std::string& text)
 {
@@ -149,17 +87,10 @@ void QtPlatform::ShowException(const std::string& title, const std::string& text
         return;
     }
     QWidget* active = QApplication::activeWindow();
-    QWidget* focus = QApplication::focusWidget();
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(text),
-                    QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    ShowBoxWithExactTitle(box);
-    // The window and the control that were active before the box are active again.
-    if (active) {
+    ShowBox(title, text);
+    // The window that was active before the box is active again (the form keeps its focus).
+    if (active)
         QApplication::setActiveWindow(active);
-        if (focus)
-            focus->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 } // namespace comp::qt

@@ -1,6 +1,7 @@
 #pragma once
-// The Qt backend of the component layer: timers on the Qt event loop, text measured with the
-// window's bitmap face, and the exception box. Installed once, at start-up.
+// The Qt platform of the component layer: timers on the Qt event loop, text measured in the
+// embedded bitmap face, the exception box, and a window (FormWindow) for each form. Installed
+// once, at start-up.
 #include <QObject>
 #include <functional>
 #include <map>
@@ -8,12 +9,11 @@
 
 #include "components/Forms.h"
 
-class QMessageBox;
-
 namespace comp::qt {
 
-// Runs a message box modally with its title exactly as set (no application name appended).
-int ShowBoxWithExactTitle(QMessageBox& box);
+// Shows a classic message box (stop icon, the text, OK) as an application-modal window with its
+// title exactly as given, and returns once it is dismissed.
+void ShowBox(const std::string& title, const std::string& text);
 
 // System timers on the Qt event loop. Timer events are delivered between other events, never
 // inside a handler, and Qt coalesces a timer that fell due more than once while the thread was

@@ -22,7 +22,7 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name)
 }
 } // namespace
 
-void SetDialogFrameHints(QWidget* window, const QString& iconName)
+void SetFrameHints(QWidget* window, const host::WindowFrame& frame, const QString& iconName)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
@@ -32,11 +32,26 @@ void SetDialogFrameHints(QWidget* window, const QString& iconName)
 
     enum : std::uint32_t {
         HintsFunctions = 1, HintsDecorations = 2,
-        FuncMove = 4, FuncClose = 32,
-        DecorBorder = 2, DecorTitle = 8, DecorMenu = 16,
+        FuncMove = 4, FuncMinimize = 8, FuncClose = 32,
+        DecorBorder = 2, DecorTitle = 8, DecorMenu = 16, DecorMinimize = 32,
     };
-    const std::uint32_t motif[5] = {HintsFunctions | HintsDecorations, FuncMove | FuncClose,
-                                    DecorBorder | DecorTitle | DecorMenu, 0, 0};
+    // The window keeps its size: never a resize handle or a maximise box.
+    std::uint32_t functions = 0, decorations = 0;
+    if (frame.border) {
+        functions |= FuncMove;
+        decorations |= DecorBorder;
+    }
+    if (frame.title)
+        decorations |= DecorTitle;
+    if (frame.systemMenu) {
+        functions |= FuncClose;
+        decorations |= DecorMenu;
+    }
+    if (frame.minimizeBox) {
+        functions |= FuncMinimize;
+        decorations |= DecorMinimize;
+    }
+    const std::uint32_t motif[5] = {HintsFunctions | HintsDecorations, functions, decorations, 0, 0};
     const xcb_atom_t motifAtom = Atom(c, "_MOTIF_WM_HINTS");
     if (motifAtom != XCB_ATOM_NONE)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, motifAtom, motifAtom, 32, 5, motif);

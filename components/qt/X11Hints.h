@@ -1,14 +1,17 @@
 #pragma once
 #include <QString>
 
+#include "host/WindowFrame.h"
+
 class QWidget;
 
 namespace comp::qt {
 
-// Asks an X11 window manager for a dialog frame: move and close only (Qt's own hints for a
-// fixed-size window still allow resizing), a title and a window menu, no minimise or maximise
-// box; and names the taskbar entry after the application. Does nothing off X11.
-void SetDialogFrameHints(QWidget* window, const QString& iconName);
+// Asks an X11 window manager for the frame the form describes: border and title where it has
+// them, move, the window menu and close with the system menu, minimise with its box, and never
+// resize or maximise (Qt's own hints for a fixed-size window still allow resizing); and names
+// the taskbar entry after the application. Does nothing off X11.
+void SetFrameHints(QWidget* window, const host::WindowFrame& frame, const QString& iconName);
 
 // Sets a window's title exactly as given. Qt's X11 backend appends the application's name to
 // every title, which would change both the caption and the exception box's title.

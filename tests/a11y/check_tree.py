@@ -1,6 +1,8 @@
 """The running program's accessibility tree as a screen reader reads it through AT-SPI: the
-window and its eight controls with their roles and names, the sliders' values, the check marks,
-the focus, and the events that tell a reader of each change. Run by a11y.sh, which starts the
+window, the colour screen and the eight controls with their roles and names, nothing decorative,
+the sliders' values with their spoken form (decimal = hexadecimal, as the window shows them),
+the colour screen's mix, the check marks, the focus, and the events that tell a reader of each
+change. Run by a11y.sh, which starts the
 buses, the display and the program."""
 import subprocess
 import sys
@@ -11,6 +13,7 @@ from gi.repository import GLib
 
 TITLE = "Цветовая модель RGB"
 CONTROLS = [  # in the window's order: role, name
+    (pyatspi.ROLE_IMAGE, "Смешанный цвет"),
     (pyatspi.ROLE_SLIDER, "Красный"),
     (pyatspi.ROLE_SLIDER, "Зелёный"),
     (pyatspi.ROLE_SLIDER, "Синий"),
@@ -92,8 +95,8 @@ def find_app():
 
 def main():
     pyatspi.Registry.registerEventListener(
-        on_event, "object:property-change:accessible-value", "object:state-changed:checked",
-        "object:state-changed:focused")
+        on_event, "object:property-change:accessible-value", "object:property-change:accessible-description",
+        "object:state-changed:checked", "object:state-changed:focused")
 
     app = wait_for(find_app, 10)
     if not check(app is not None, "the program is on the AT-SPI desktop as 'rgbmodel'"):
@@ -111,7 +114,7 @@ def main():
     byname = {c.name: c for c in window}
     if any(name not in byname for _, name in CONTROLS):
         return
-    for _, name in CONTROLS:
+    for _, name in CONTROLS[1:]:
         s = states(byname[name])
         check(s.contains(pyatspi.STATE_ENABLED) and s.contains(pyatspi.STATE_FOCUSABLE)
               and s.contains(pyatspi.STATE_SHOWING), f"{name!r} is enabled, focusable and showing")
@@ -122,6 +125,13 @@ def main():
         check((v.minimumValue, v.maximumValue, v.currentValue) == (0, 255, 0),
               f"{slider.name!r} ranges 0..255 and starts at 0, got "
               f"{v.minimumValue}..{v.maximumValue} at {v.currentValue}")
+        check(slider.description == "0 = 0", f"{slider.name!r} speaks its value as '0 = 0', got {slider.description!r}")
+
+    # The colour screen: a picture a reader can land on, which says the mix.
+    screen = byname["Смешанный цвет"]
+    check(screen.description == "красный 0, зелёный 0, синий 0",
+          f"the colour screen tells the mix, got {screen.description!r}")
+    check(not states(screen).contains(pyatspi.STATE_FOCUSABLE), "the colour screen takes no focus")
 
     # The form gives the red slider the focus at start, and the reader is told where it is.
     check(wait_for(lambda: states(red).contains(pyatspi.STATE_FOCUSED)), "the red slider has the focus at start")
@@ -131,10 +141,18 @@ def main():
     check(wait_for(lambda: value_of(red) == 255), f"End takes the red slider to 255, it reads {value_of(red)}")
     check(wait_for(lambda: saw("object:property-change:accessible-value", "Красный")),
           "the red slider's change is announced")
+    check(wait_for(lambda: red.description == "255 = FF"), f"the red slider says '255 = FF', got {red.description!r}")
+    check(wait_for(lambda: saw("object:property-change:accessible-description", "Красный")),
+          "the red slider's spoken value change is announced")
+    check(wait_for(lambda: screen.description == "красный 255, зелёный 0, синий 0"),
+          f"the colour screen tells the new mix, got {screen.description!r}")
+    check(wait_for(lambda: saw("object:property-change:accessible-description", "Смешанный цвет")),
+          "the colour screen's change is announced")
 
     # A value written by the reader goes through the slider as a drag would, clamped.
     green.queryValue().currentValue = 128
     check(wait_for(lambda: value_of(green) == 128), f"the green slider takes 128, it reads {value_of(green)}")
+    check(wait_for(lambda: green.description == "128 = 80"), f"the green slider says '128 = 80', got {green.description!r}")
     green.queryValue().currentValue = 1000
     check(wait_for(lambda: value_of(green) == 255), f"1000 is clamped to 255, it reads {value_of(green)}")
 

@@ -78,6 +78,20 @@ TEST_F(Exceptions, DispatchShowsTheTitleAndTheMessageAndGoesOn)
     EXPECT_EQ(platform.exceptionsShown[2].text, "Unknown error.");
 }
 
+TEST_F(Exceptions, AnotherHookTakesTheErrorsInsteadOfTheApplication)
+{
+    // The layer knows only the hook; the application installs its own and a host may replace it.
+    std::vector<std::string> reported;
+    SetExceptionHook([&](const std::exception& e) { reported.push_back(e.what()); });
+    Dispatch([] { throw EReadError("first"); });
+    Dispatch([] { throw 7; });
+    SetExceptionHook([](const std::exception& e) { Application().HandleException(e); });
+    Dispatch([] { throw Exception("third"); });
+    EXPECT_EQ(reported, (std::vector<std::string>{"first", "Unknown error"}));
+    ASSERT_EQ(platform.exceptionsShown.size(), 1u);
+    EXPECT_EQ(platform.exceptionsShown[0].text, "third.");
+}
+
 TEST_F(Exceptions, NothingIsShownWhenTheHandlerSucceeds)
 {
     Dispatch([] {});

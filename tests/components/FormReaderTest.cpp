@@ -138,6 +138,25 @@ INSTANTIATE_TEST_SUITE_P(
                   "Label1", "Font.Height", "out of range"},
         ErrorCase{"absurd_density", "object Form: TTestForm\n  PixelsPerInch = 1\nend\n", 2, "Form", "PixelsPerInch",
                   "out of range"},
+        ErrorCase{"event_the_class_does_not_have",
+                  "object Form: TTestForm\n  object Label1: TLabel\n    OnClick = BarChange\n  end\nend\n", 3,
+                  "Label1", "OnClick", "OnClick"},
+        ErrorCase{"handler_given_as_a_string",
+                  "object Form: TTestForm\n  object Bar: TScrollBar\n    OnChange = 'BarChange'\n  end\nend\n", 3,
+                  "Bar", "OnChange", "identifier"},
+        // The window keeps its size: what would resize or enlarge it is refused, not ignored.
+        ErrorCase{"sizeable_frame", "object Form: TTestForm\n  BorderStyle = bsSizeable\nend\n", 2, "Form",
+                  "BorderStyle", "bsSizeable"},
+        ErrorCase{"sizeable_tool_frame", "object Form: TTestForm\n  BorderStyle = bsSizeToolWin\nend\n", 2, "Form",
+                  "BorderStyle", "bsSizeToolWin"},
+        ErrorCase{"maximise_box", "object Form: TTestForm\n  BorderIcons = [biSystemMenu, biMaximize]\nend\n", 2,
+                  "Form", "BorderIcons", "biMaximize"},
+        ErrorCase{"help_box", "object Form: TTestForm\n  BorderIcons = [biHelp]\nend\n", 2, "Form", "BorderIcons",
+                  "biHelp"},
+        ErrorCase{"maximised_window", "object Form: TTestForm\n  WindowState = wsMaximized\nend\n", 2, "Form",
+                  "WindowState", "wsMaximized"},
+        ErrorCase{"unknown_position", "object Form: TTestForm\n  Position = poDesktopCenter\nend\n", 2, "Form",
+                  "Position", "poDesktopCenter"},
         ErrorCase{"nested_component",
                   "object Form: TTestForm\n  object Label1: TLabel\n    object Label2: TLabel\n    end\n  end\nend\n",
                   3, "Label1", nullptr, "nested"}),
@@ -220,6 +239,47 @@ TEST_F(Reader, NoHandlerRunsWhileTheFormIsRead)
     bar->SetPosition(9);
     EXPECT_EQ(TakeLog(), Log{"BarChange"});
 }
+
+struct FrameCase {
+    const char* name;
+    const char* properties;
+    TBorderStyle style;
+    unsigned icons, effectiveIcons;
+    TPosition position;
+    TWindowState state;
+};
+
+class WindowFrame : public Reader, public testing::WithParamInterface<FrameCase> {};
+
+// What the host shows the window with comes from the description (tests/host checks the frame
+// hints made of it).
+TEST_P(WindowFrame, IsReadAsGiven)
+{
+    const FrameCase& c = GetParam();
+    Read(std::string("object Form: TTestForm\n") + c.properties + "end\n");
+    EXPECT_EQ(form->BorderStyle(), c.style);
+    EXPECT_EQ(form->BorderIcons(), c.icons);
+    EXPECT_EQ(form->EffectiveBorderIcons(), c.effectiveIcons);
+    EXPECT_EQ(form->Position(), c.position);
+    EXPECT_EQ(form->WindowState(), c.state);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, WindowFrame,
+    testing::Values(
+        FrameCase{"nothing_given_is_a_fixed_frame_with_minimise_box", "", TBorderStyle::Single,
+                  biSystemMenu | biMinimize, biSystemMenu | biMinimize, TPosition::Designed, TWindowState::Normal},
+        FrameCase{"the_programs_dialog_drops_the_minimise_box",
+                  "  BorderStyle = bsDialog\n  BorderIcons = [biSystemMenu, biMinimize]\n", TBorderStyle::Dialog,
+                  biSystemMenu | biMinimize, biSystemMenu, TPosition::Designed, TWindowState::Normal},
+        FrameCase{"no_icons_centred", "  BorderIcons = []\n  Position = poScreenCenter\n", TBorderStyle::Single, 0u, 0u,
+                  TPosition::ScreenCenter, TWindowState::Normal},
+        FrameCase{"frameless_placed_by_the_desktop_minimised",
+                  "  BorderStyle = bsNone\n  Position = poDefault\n  WindowState = wsMinimized\n", TBorderStyle::None,
+                  biSystemMenu | biMinimize, 0u, TPosition::Default, TWindowState::Minimized},
+        FrameCase{"tool_window", "  BorderStyle = bsToolWindow\n", TBorderStyle::ToolWindow, biSystemMenu | biMinimize,
+                  biSystemMenu, TPosition::Designed, TWindowState::Normal}),
+    RowName{});
 
 TEST_F(Reader, IntactPictureIsDecodedWhileReading)
 {

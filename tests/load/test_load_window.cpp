@@ -123,12 +123,14 @@ protected:
     }
     void PostClick(TWinControl* c, QPoint at)
     {
-        PostMouse(window->WidgetFor(c), QEvent::MouseButtonPress, at);
-        PostMouse(window->WidgetFor(c), QEvent::MouseButtonRelease, at);
+        // `at` is in the control's coordinates; the window takes all input.
+        const QPoint inWindow = qt::FormWindow::RectOf(c).topLeft() + at;
+        PostMouse(window.get(), QEvent::MouseButtonPress, inWindow);
+        PostMouse(window.get(), QEvent::MouseButtonRelease, inWindow);
     }
     void PostKey(int key, const QString& text = {})
     {
-        QWidget* to = window->WidgetFor(form->ActiveControl());
+        QWidget* to = window.get();
         Post(to, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
         Post(to, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
     }
@@ -164,11 +166,12 @@ protected:
             // A drag of a thumb, from where it is now.
             TScrollBar* bars[] = {form->ScrollBar1, form->ScrollBar2, form->ScrollBar3};
             TScrollBar* bar = bars[below(3)];
-            QWidget* w = window->WidgetFor(bar);
-            QPoint at(bar->ThumbLeft() + 6, 6);
+            QWidget* w = window.get();
+            const QPoint origin = qt::FormWindow::RectOf(bar).topLeft();
+            QPoint at = origin + QPoint(bar->ThumbLeft() + 6, 6);
             PostMouse(w, QEvent::MouseButtonPress, at);
             for (int n = 4 + below(9); n > 0; --n) {
-                at = QPoint(at.x() + below(51) - 25, below(23) - 5);
+                at = QPoint(at.x() + below(51) - 25, origin.y() + below(23) - 5);
                 PostMouse(w, QEvent::MouseMove, at);
             }
             PostMouse(w, QEvent::MouseButtonRelease, at);

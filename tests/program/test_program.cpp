@@ -1,8 +1,6 @@
 // The program from start to end: start-up errors, the first focus, Tab through the real window,
 // the exception box with the loop going on, the window's close and the termination signals.
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -10,6 +8,7 @@
 
 #include "components/ExtCtrls.h"
 #include "components/jpeg/JpegDecodeAhead.h"
+#include "components/qt/BoxWindow.h"
 #include "components/qt/FormWindow.h"
 #include "components/qt/QtPlatform.h"
 #include "ui/Program.h"
@@ -34,7 +33,8 @@ qt::FormWindow* MainWindow()
     return nullptr;
 }
 
-QWidget* WidgetOf(TWinControl* c) { return MainWindow()->WidgetFor(c); }
+// A point inside a control, in the window.
+QPoint In(const TControl* c, int dx, int dy) { return qt::FormWindow::RectOf(c).topLeft() + QPoint(dx, dy); }
 
 // Runs `body` inside the loop once the window is up, then closes the window.
 int RunWith(std::function<void()> body)
@@ -134,17 +134,15 @@ TEST(Program, StartsWithTheRedSliderFocusedAndTabWalksTheWindow)
         QApplication::setActiveWindow(MainWindow());
         QApplication::processEvents();
         ASSERT_EQ(Form1->ActiveControl(), Form1->ScrollBar1);
-        EXPECT_EQ(QApplication::focusWidget(), WidgetOf(Form1->ScrollBar1));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(MainWindow(), Qt::Key_Right);
         EXPECT_EQ(RedValue, 1);
         for (int i = 0; i < 8; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(MainWindow(), Qt::Key_Tab);
             order.push_back(Form1->ActiveControl()->Name());
-            EXPECT_EQ(QApplication::focusWidget(), WidgetOf(Form1->ActiveControl()));
         }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(MainWindow(), Qt::Key_Backtab);
         EXPECT_EQ(Form1->ActiveControl(), Form1->Button1);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(MainWindow(), Qt::Key_Return);
         EXPECT_EQ(RedValue, 0) << "Enter on the focused button resets";
     });
     EXPECT_EQ(rc, 0);
@@ -161,7 +159,6 @@ TEST(Program, ClickOnAPictureLeavesTheFocusAlone)
         QTest::mouseClick(MainWindow(), Qt::LeftButton, {}, QPoint(350, 150)); // the magnifier
         QTest::mouseClick(MainWindow(), Qt::LeftButton, {}, QPoint(360, 30));  // a dot
         EXPECT_EQ(Form1->ActiveControl(), Form1->ScrollBar3);
-        EXPECT_EQ(QApplication::focusWidget(), WidgetOf(Form1->ScrollBar3));
     });
     EXPECT_EQ(rc, 0);
 }
@@ -169,7 +166,7 @@ TEST(Program, ClickOnAPictureLeavesTheFocusAlone)
 TEST(Program, ErrorInAHandlerShowsTheBoxAndTheProgramGoesOn)
 {
     std::vector<std::pair<QString, QString>> shown;
-    bool stopIcon = false, singleOk = false;
+    bool dismissed = false;
     const int rc = RunWith([&] {
         QApplication::setActiveWindow(MainWindow());
         auto inner = Form1->ScrollBar1->OnChange;
@@ -179,19 +176,24 @@ TEST(Program, ErrorInAHandlerShowsTheBoxAndTheProgramGoesOn)
         };
         // The real box: read it while it is open, then press its OK button.
         QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = dynamic_cast<qt::BoxWindow*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
-            shown.emplace_back(box->windowTitle(), box->text());
-            stopIcon = box->icon() == QMessageBox::Critical;
-            singleOk = box->buttons().size() == 1 && box->standardButtons() == QMessageBox::Ok;
+            shown.emplace_back(box->windowTitle(), QString::fromStdString(box->View().Text()));
             EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
-            box->button(QMessageBox::Ok)->click();
+            EXPECT_EQ(box->size(), QSize(box->View().ClientSize().cx, box->View().ClientSize().cy));
+            // Its OK button: pressed on the press, dismissing on the release over it.
+            const comp::TRect ok = box->View().ButtonRect();
+            const QPoint mid((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+            QTest::mousePress(box, Qt::LeftButton, {}, mid);
+            EXPECT_TRUE(box->View().Pressed());
+            QTest::mouseRelease(box, Qt::LeftButton, {}, mid);
+            dismissed = !box->isVisible();
         });
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClick(MainWindow(), Qt::Key_End);
         // After the box: what the handler did stays done, and input goes on being handled.
         EXPECT_EQ(RedValue, 255);
         Form1->ScrollBar1->OnChange = inner;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QTest::keyClick(MainWindow(), Qt::Key_Home);
         EXPECT_EQ(RedValue, 0);
         EXPECT_EQ(Form1->ActiveControl(), Form1->ScrollBar1);
     });
@@ -199,8 +201,7 @@ TEST(Program, ErrorInAHandlerShowsTheBoxAndTheProgramGoesOn)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].first, QStringLiteral("test_program"));
     EXPECT_EQ(shown[0].second, QStringLiteral("Not enough timers available."));
-    EXPECT_TRUE(stopIcon);
-    EXPECT_TRUE(singleOk);
+    EXPECT_TRUE(dismissed);
 }
 
 TEST(Program, RefusedTimerIsReportedAndTheSwitchRetries)
@@ -211,12 +212,12 @@ TEST(Program, RefusedTimerIsReportedAndTheSwitchRetries)
         ASSERT_NE(platform, nullptr);
         platform->exceptionBoxHook = [&](const std::string&, const std::string& text) { shown.push_back(text); };
         platform->QtTimers().RefuseNextStarts(1);
-        QTest::mouseClick(WidgetOf(Form1->CheckBox1), Qt::LeftButton, {}, QPoint(60, 8));
+        QTest::mouseClick(MainWindow(), Qt::LeftButton, {}, In(Form1->CheckBox1, 60, 8));
         EXPECT_TRUE(Form1->CheckBox1->Checked());
         EXPECT_TRUE(Form1->Timer1->Enabled());
         EXPECT_FALSE(Form1->Timer1->Running());
-        QTest::mouseClick(WidgetOf(Form1->CheckBox1), Qt::LeftButton, {}, QPoint(60, 8));
-        QTest::mouseClick(WidgetOf(Form1->CheckBox1), Qt::LeftButton, {}, QPoint(60, 8));
+        QTest::mouseClick(MainWindow(), Qt::LeftButton, {}, In(Form1->CheckBox1, 60, 8));
+        QTest::mouseClick(MainWindow(), Qt::LeftButton, {}, In(Form1->CheckBox1, 60, 8));
         EXPECT_TRUE(Form1->Timer1->Running());
     });
     EXPECT_EQ(rc, 0);

@@ -86,6 +86,7 @@ struct BoxState {
     const char* name;
     const char* text;
     bool active, pressed;
+    int ppi = 96;
 };
 void PrintTo(const BoxState& s, std::ostream* os) { *os << s.name; }
 
@@ -93,7 +94,7 @@ class MessageBoxGolden : public testing::TestWithParam<BoxState> {};
 
 TEST_P(MessageBoxGolden, MatchesTheKeptImage)
 {
-    render::MessageBoxView box(GetParam().text);
+    render::MessageBoxView box(GetParam().text, GetParam().ppi);
     if (GetParam().pressed)
         box.KeyDown(comp::TKey::Space, 0);
     const comp::TSize size = box.ClientSize();
@@ -107,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BoxState{"box_exception", "Invalid floating point operation.", true, false},
                     BoxState{"box_exception_inactive", "Invalid floating point operation.", false, false},
                     BoxState{"box_ok_pressed", "Invalid floating point operation.", true, true},
+                    BoxState{"box_exception_n16", "Invalid floating point operation.", true, false, 120},
                     BoxState{"box_startup_error",
                              "Exception EReadError in module rgbmodel.\nError reading Form1: the embedded resource "
                              "monitor.jpg is missing, and the program cannot show its window without it.",

@@ -72,6 +72,19 @@ TEST(MessageBoxLayout, AWordWiderThanALineIsCutBetweenCharacters)
     EXPECT_EQ(joined, word + "Ж") << "cut between whole characters";
 }
 
+TEST(MessageBoxLayout, GrowsOnADenserScreenAsTheFormDoes)
+{
+    const MessageBoxView box("Invalid floating point operation.", 120);
+    EXPECT_EQ(box.Font().Height(), -14);
+    EXPECT_EQ(render::ClassicFont::Get(box.Font()).LineHeight(), 16);
+    EXPECT_EQ(box.Scaled(13), 16);
+    EXPECT_EQ(box.IconRect(), (comp::TRect{14, 14, 53, 53})); // 11 and 32 at 16/13
+    EXPECT_EQ(box.ButtonRect().Width(), 92);
+    EXPECT_EQ(box.ButtonRect().Height(), 28);
+    EXPECT_EQ(box.TextRect().Width(), render::ClassicFont::Get(box.Font()).Measure("Invalid floating point operation.").width);
+    EXPECT_EQ(MessageBoxView("x", 0).ClientSize(), MessageBoxView("x", 96).ClientSize()) << "no density: as designed";
+}
+
 // ---------------------------------------------------------------------------------------- input
 
 struct Event {

@@ -76,8 +76,6 @@ TEST_P(CanvasClip, TouchesOnlyPixelsInsideTheClip)
     EXPECT_GT(inside, 0) << "draws inside the clip";
 }
 
-const std::vector<std::uint8_t> kMask(40 * 30, 1);
-
 INSTANTIATE_TEST_SUITE_P(
     Primitives, CanvasClip,
     testing::Values(ClipCase{"Fill", [](Canvas& c) { c.Fill({-100, -100, 100, 100}, kInk); }},
@@ -96,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ClipCase{"CircleMap", [](Canvas& c) {
                                  c.Draw(render::MakeCircleMap(40, 1, true, true), -10, -10, kInk, kOther);
                              }},
-                    ClipCase{"BoldMask", [](Canvas& c) { c.Mask(kMask.data(), 40, 30, 40, -10, -10, kInk, 2); }}),
+                    ClipCase{"Runs", [](Canvas& c) {
+                                 const Canvas::Run runs[] = {{0, -10, 60}, {8, 0, 30}, {40, 0, 5}};
+                                 c.Runs(runs, 3, -10, 0, kInk, 1);
+                             }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Canvas, ClipNeverReachesBeyondTheFramebuffer)
@@ -383,6 +384,25 @@ TEST(FormPainter, StretchesEachPictureOnceAndRasterisesEachCircleOnce)
     }
     EXPECT_EQ(painter.PictureStretches(), 2u);
     EXPECT_EQ(painter.CachedCircles(), 1u) << "the three dots share one geometry";
+}
+
+TEST(FormPainter, ANewPictureOfTheSameSizeIsStretchedAfresh)
+{
+    golden::RenderedWindow window;
+    render::FormPainter painter(*window.form);
+    Framebuffer before(window.form->ClientWidth(), window.form->ClientHeight());
+    painter.Paint(before, window.Client());
+    // The monitor's control now shows the magnifier: the same target size, another picture.
+    const std::vector<std::uint8_t> bytes = testing_support::ReadFileBytes(std::string(RGB_SOURCE_DIR) + "/resources/magnifier.jpg");
+    auto jpeg = std::make_unique<comp::TJPEGImage>();
+    jpeg->LoadFromMemory(bytes.data(), bytes.size());
+    window.form->Image1->Picture()->SetGraphic(std::move(jpeg));
+    Framebuffer after(window.form->ClientWidth(), window.form->ClientHeight());
+    painter.Paint(after, window.Client());
+    const render::Image expected = render::Stretch(window.form->Image1->Picture()->Graphic()->Image(), 267, 208);
+    EXPECT_EQ(after.At(13 + 5, 7 + 5), expected.pixels[5 * 267 + 5]);
+    EXPECT_NE(after.At(13 + 5, 7 + 5), before.At(13 + 5, 7 + 5));
+    EXPECT_EQ(painter.PictureStretches(), 3u);
 }
 
 TEST(FormPainter, ControlsAddedLaterArePainted)

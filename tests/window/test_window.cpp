@@ -2,6 +2,7 @@
 // platform and rendered to an image, pixel by pixel where the layout fixes pixels.
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "components/ExtCtrls.h"
@@ -65,10 +66,9 @@ TEST_P(Layout, ControlSitsAtItsPlace)
     auto* c = dynamic_cast<TControl*>(form->FindComponent(p.name));
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->BoundsRect(), (TRect{p.left, p.top, p.left + p.width, p.top + p.height}));
+    // A press in the middle of a windowed control reaches it.
     if (auto* w = dynamic_cast<TWinControl*>(c)) {
-        QWidget* widget = window->WidgetFor(w);
-        ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->geometry(), QRect(p.left, p.top, p.width, p.height));
+        EXPECT_EQ(window->Host().ControlAt(p.left + p.width / 2, p.top + p.height / 2), w);
     }
 }
 
@@ -254,11 +254,37 @@ TEST_F(Window, SlidersHaveASunkenFrameJustOutside)
 
 TEST_F(Window, PointerIsTheHandOverSlidersOnly)
 {
-    for (TScrollBar* s : {form->ScrollBar1, form->ScrollBar2, form->ScrollBar3})
-        EXPECT_EQ(window->WidgetFor(s)->cursor().shape(), Qt::PointingHandCursor);
-    for (TWinControl* c : std::initializer_list<TWinControl*>{form->CheckBox1, form->CheckBox4, form->Button1})
-        EXPECT_EQ(window->WidgetFor(c)->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+    window->show();
+    const auto over = [this](const TControl* c) {
+        QTest::mouseMove(window.get(), qt::FormWindow::RectOf(c).center());
+        return window->cursor().shape();
+    };
+    for (TScrollBar* s : {form->ScrollBar1, form->ScrollBar2, form->ScrollBar3}) {
+        EXPECT_EQ(over(s), Qt::PointingHandCursor) << s->Name();
+        EXPECT_EQ(over(form->Image1), Qt::ArrowCursor);
+    }
+    for (TControl* c : std::initializer_list<TControl*>{form->CheckBox1, form->CheckBox4, form->Button1, form->Label4})
+        EXPECT_EQ(over(c), Qt::ArrowCursor) << c->Name();
+}
+
+// The window shows the host's framebuffer as it is: what Qt paints on screen is the renderer's
+// picture of the same state, pixel for pixel (the pixels themselves are the renderer's tests).
+TEST_F(Window, ShowsTheRenderersPictureUnchanged)
+{
+    window->show();
+    form->ScrollBar1->SetPosition(200);
+    form->CheckBox2->SetChecked(true);
+    form->Button1->SetFocus();
+    QApplication::processEvents();
+    const QImage onScreen = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    render::Framebuffer fb(form->ClientWidth(), form->ClientHeight());
+    render::FormPainter painter(*form);
+    painter.SetOptions(window->Host().Painter().Options());
+    painter.Paint(fb, {0, 0, fb.Width(), fb.Height()});
+    ASSERT_EQ(onScreen.size(), QSize(fb.Width(), fb.Height()));
+    for (int y = 0; y < fb.Height(); ++y)
+        for (int x = 0; x < fb.Width(); ++x)
+            ASSERT_EQ(onScreen.pixel(x, y), fb.At(x, y)) << x << "," << y;
 }
 
 TEST_F(Window, PicturesAreDecodedOnceWhileTheWindowIsBuilt)
@@ -275,14 +301,15 @@ TEST_F(Window, OneStepRepaintsOnlyWhatChanged)
     window->show();
     QApplication::processEvents();
     window->TakePaintedPixels();
-    window->repaint(); // everything once, for scale
+    window->Host().InvalidateAll(); // everything once, for scale
+    window->repaint();
     const long long whole = window->TakePaintedPixels();
     form->ScrollBar1->SetPosition(1);
     QApplication::processEvents();
     const long long step = window->TakePaintedPixels();
-    // Label4 137x105, Label1 46x20, Label5 11x20, Shape1 33x33.
+    // Label4 137x105, Label1 46x20, Label5 11x20, Shape1 33x33, the slider 228x13.
     EXPECT_GT(step, 0);
-    EXPECT_LE(step, 137 * 105 + 46 * 20 + 11 * 20 + 33 * 33 + 50);
+    EXPECT_LE(step, 137 * 105 + 46 * 20 + 11 * 20 + 33 * 33 + 228 * 13 + 50);
     EXPECT_LT(step * 5, whole);
 }
 

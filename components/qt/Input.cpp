@@ -1,4 +1,4 @@
-#include "components/qt/widgets/Input.h"
+#include "components/qt/Input.h"
 
 #include <QChar>
 #include <QKeyEvent>
@@ -33,7 +33,8 @@ comp::TKey MapKey(const QKeyEvent& event)
     return TKey::Other;
 }
 
-comp::TShiftState MapShift(Qt::KeyboardModifiers modifiers)
+namespace {
+comp::TShiftState MapModifiers(Qt::KeyboardModifiers modifiers)
 {
     comp::TShiftState s = 0;
     if (modifiers & Qt::ShiftModifier)
@@ -44,10 +45,11 @@ comp::TShiftState MapShift(Qt::KeyboardModifiers modifiers)
         s |= comp::ssAlt;
     return s;
 }
+} // namespace
 
 comp::TShiftState MapShift(const QKeyEvent& event)
 {
-    comp::TShiftState s = MapShift(event.modifiers());
+    comp::TShiftState s = MapModifiers(event.modifiers());
     if (event.key() == Qt::Key_Backtab)
         s |= comp::ssShift;
     return s;

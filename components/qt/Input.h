@@ -1,4 +1,4 @@
-// Qt's input in the terms of the component layer.
+// Qt's keys in the terms of the component layer: the one key mapping of the Qt host.
 #pragma once
 
 #include <Qt>
@@ -12,8 +12,8 @@ namespace comp::qt {
 // Return and the keypad's Enter both give TKey::Enter, Backtab gives TKey::Tab, letters and
 // digits of any script give TKey::Letter; keys the layer has no use for give TKey::Other.
 comp::TKey MapKey(const QKeyEvent& event);
-comp::TShiftState MapShift(Qt::KeyboardModifiers modifiers);
 // The event's modifiers, with Shift added for Backtab: the layer knows Shift+Tab only.
 comp::TShiftState MapShift(const QKeyEvent& event);
+
 
 } // namespace comp::qt

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Everything the component layer needs of the machine it runs on, chosen once at start-up
+// (SetPlatform): the headless platform below, or a host's own.
+#include <string>
+#include <vector>
+
+#include "components/Controls.h"
+#include "components/Graphics.h"
+#include "components/Timers.h"
+
+namespace comp {
+
+class TForm;
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual TimerService& Timers() = 0;
+    // Size of a text drawn in a font: width and one line's height per line.
+    virtual TSize MeasureText(const TFont& font, const std::string& text) = 0;
+    // The colour a system colour index stands for on this machine. A host without a colour
+    // scheme of its own keeps the default scheme.
+    virtual TRgb SystemColor(int index) { return DefaultSchemeColor(index); }
+    // Shows the modal exception box with the application title as its caption.
+    virtual void ShowException(const std::string& title, const std::string& text) = 0;
+    // A form was built (its window is made, still hidden) or is about to be destroyed.
+    virtual void FormCreated(TForm&) {}
+    virtual void FormDestroying(TForm&) {}
+    // Shows the main form and runs the message loop until the application ends.
+    virtual void Run(TForm&) {}
+};
+
+class HeadlessPlatform : public Platform {
+public:
+    TimerService& Timers() override { return timers; }
+    // A fixed-pitch stand-in for real font metrics.
+    TSize MeasureText(const TFont& font, const std::string& text) override;
+    void ShowException(const std::string& title, const std::string& text) override;
+
+    VirtualTimerService timers;
+    struct Shown {
+        std::string title, text;
+    };
+    std::vector<Shown> exceptionsShown;
+};
+
+Platform& CurrentPlatform();
+// Installs a platform (nullptr restores the built-in headless one). Not owned.
+void SetPlatform(Platform* platform);
+
+// Resolves a colour for painting: fixed colours unpack, system colours come from the current
+// platform. The one conversion every painter and host uses.
+TRgb ColorToRGB(TColor color);
+
+} // namespace comp

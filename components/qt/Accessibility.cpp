@@ -1,0 +1,331 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "components/qt/Accessibility.h"
+
+#include <QAccessibleActionInterface>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
+#include <QWindow>
+#include <algorithm>
+#include <utility>
+
+#include "components/qt/FormWindow.h"
+#include "host/Accessible.h"
+
+namespace comp::qt {
+
+namespace {
+
+QAccessible::Role RoleOf(host::Role r)
+{
+    switch (r) {
+    case host::Role::Window: return QAccessible::Window;
+    case host::Role::Slider: return QAccessible::Slider;
+    case host::Role::CheckBox: return QAccessible::CheckBox;
+    case host::Role::PushButton: return QAccessible::Button;
+    case host::Role::Image: return QAccessible::Graphic;
+    }
+    return QAccessible::NoRole;
+}
+
+std::function<void(QAccessibleEvent&)>& AnnounceListener()
+{
+    static std::function<void(QAccessibleEvent&)> listener;
+    return listener;
+}
+
+} // namespace
+
+// One control as a reader sees it. The component is the truth: every answer comes from
+// host::Describe at the time of asking, and an action goes through host::DoAction, so a
+// handler's exception reaches the exception box rather than the bridge.
+class ControlInterface final : public QAccessibleInterface,
+                               public QAccessibleValueInterface,
+                               public QAccessibleActionInterface {
+public:
+    ControlInterface(FormAccessibility& owner, TControl& control) : owner_(owner), control_(&control) {}
+    void Forget() { control_ = nullptr; }
+    TControl* Control() const { return control_; }
+
+    bool isValid() const override { return control_ != nullptr; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return owner_.Window()->windowHandle(); }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(owner_.Window()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!control_)
+            return {};
+        const host::Accessible a = host::Describe(*control_);
+        switch (t) {
+        case QAccessible::Name: return QString::fromStdString(a.name);
+        // What the window shows beside a slider, or the colour screen's mix.
+        case QAccessible::Description:
+            return QString::fromStdString(a.role == host::Role::Slider ? a.value : a.description);
+        case QAccessible::Value: return QString::fromStdString(a.value);
+        default: return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override
+    {
+        if (!control_)
+            return {};
+        const QRect local = FormWindow::RectOf(control_);
+        return QRect(owner_.Window()->mapToGlobal(local.topLeft()), local.size());
+    }
+
+    QAccessible::Role role() const override
+    {
+        return control_ ? RoleOf(host::Describe(*control_).role) : QAccessible::NoRole;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!control_) {
+            s.invalid = true;
+            return s;
+        }
+        const host::Accessible a = host::Describe(*control_);
+        s.disabled = !a.enabled;
+        s.focusable = a.focusable;
+        // The keyboard focus is the form's, and it leaves with the window's activation.
+        s.focused = a.focused && owner_.Window()->isActiveWindow();
+        s.checkable = a.checkable;
+        s.checked = a.checked;
+        s.pressed = a.pressed;
+        s.defaultButton = a.isDefault;
+        s.invisible = !control_->Visible();
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (!control_)
+            return nullptr;
+        if (t == QAccessible::ValueInterface && dynamic_cast<TScrollBar*>(control_))
+            return static_cast<QAccessibleValueInterface*>(this);
+        if (t == QAccessible::ActionInterface && control_->IsWindowed())
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    // Value (sliders).
+    QVariant currentValue() const override { return control_ ? QVariant(host::Describe(*control_).current) : QVariant(); }
+    QVariant minimumValue() const override { return control_ ? QVariant(host::Describe(*control_).minimum) : QVariant(); }
+    QVariant maximumValue() const override { return control_ ? QVariant(host::Describe(*control_).maximum) : QVariant(); }
+    QVariant minimumStepSize() const override { return control_ ? QVariant(host::Describe(*control_).step) : QVariant(); }
+    void setCurrentValue(const QVariant& value) override
+    {
+        bool ok = false;
+        const int v = value.toInt(&ok);
+        if (control_ && ok)
+            host::SetValue(*control_, v);
+    }
+
+    // Actions.
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (control_)
+            for (host::Action a : host::ActionsOf(*control_))
+                names << NameOf(a);
+        return names;
+    }
+    void doAction(const QString& name) override
+    {
+        if (!control_)
+            return;
+        for (host::Action a : host::ActionsOf(*control_))
+            if (NameOf(a) == name) {
+                host::DoAction(*control_, a);
+                return;
+            }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    static QString NameOf(host::Action a)
+    {
+        switch (a) {
+        case host::Action::Press: return pressAction();
+        case host::Action::Toggle: return toggleAction();
+        case host::Action::Focus: return setFocusAction();
+        }
+        return {};
+    }
+
+    FormAccessibility& owner_;
+    TControl* control_;
+};
+
+namespace {
+
+// The window: a frame (a screen reader announces its title) whose children are the controls'
+// interfaces rather than child widgets.
+class WindowInterface final : public QAccessibleWidget {
+public:
+    explicit WindowInterface(FormWindow* w) : QAccessibleWidget(w, QAccessible::Window) {}
+    FormAccessibility* Children() const { return static_cast<FormWindow*>(widget())->Accessibility(); }
+
+    int childCount() const override { return Children() ? Children()->ChildCount() : 0; }
+    QAccessibleInterface* child(int index) const override { return Children() ? Children()->Child(index) : nullptr; }
+    int indexOfChild(const QAccessibleInterface* c) const override { return Children() ? Children()->IndexOf(c) : -1; }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (QAccessibleInterface* c = child(i); c && c->rect().contains(x, y))
+                return c;
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        auto* w = static_cast<FormWindow*>(widget());
+        if (!Children() || !w->isActiveWindow())
+            return nullptr;
+        return Children()->InterfaceOf(w->Form()->ActiveControl());
+    }
+};
+
+QAccessibleInterface* Factory(const QString&, QObject* object)
+{
+    if (auto* w = dynamic_cast<FormWindow*>(object))
+        return new WindowInterface(w);
+    return nullptr;
+}
+
+} // namespace
+
+void InstallAccessibleInterfaces()
+{
+    // Put back at the end of Qt's list each time: the factory installed last is asked first, and
+    // QApplication installs its own as it is constructed, which may be after an earlier call.
+    QAccessible::removeFactory(Factory);
+    QAccessible::installFactory(Factory);
+}
+
+void Announce(QAccessibleEvent& event)
+{
+    if (AnnounceListener())
+        AnnounceListener()(event);
+    QAccessible::updateAccessibility(&event);
+}
+
+void SetAnnounceListener(std::function<void(QAccessibleEvent&)> listener) { AnnounceListener() = std::move(listener); }
+
+FormAccessibility::FormAccessibility(FormWindow* window) : window_(window)
+{
+    InstallAccessibleInterfaces();
+    Rebuild();
+}
+
+FormAccessibility::~FormAccessibility()
+{
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        children_[i]->Forget();
+        QAccessible::deleteAccessibleInterface(ids_[i]);
+    }
+}
+
+void FormAccessibility::Rebuild()
+{
+    if (builtFrom_ == window_->Form()->Components())
+        return;
+    builtFrom_ = window_->Form()->Components();
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        children_[i]->Forget();
+        QAccessible::deleteAccessibleInterface(ids_[i]);
+    }
+    children_.clear();
+    ids_.clear();
+    reported_.clear();
+    for (TControl* c : window_->Form()->Controls()) {
+        auto* iface = new ControlInterface(*this, *c);
+        children_.push_back(iface);
+        ids_.push_back(QAccessible::registerAccessibleInterface(iface));
+        const host::Accessible a = host::Describe(*c);
+        reported_[c] = {a.current, a.checked, a.pressed, a.role == host::Role::Slider ? a.value : a.description, a.name};
+    }
+}
+
+int FormAccessibility::ChildCount() const
+{
+    return static_cast<int>(host::AccessibleChildren(*window_->Form()).size());
+}
+
+QAccessibleInterface* FormAccessibility::Child(int index) const
+{
+    const std::vector<TControl*> seen = host::AccessibleChildren(*window_->Form());
+    if (index < 0 || index >= static_cast<int>(seen.size()))
+        return nullptr;
+    return InterfaceOf(seen[static_cast<std::size_t>(index)]);
+}
+
+int FormAccessibility::IndexOf(const QAccessibleInterface* child) const
+{
+    const std::vector<TControl*> seen = host::AccessibleChildren(*window_->Form());
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        if (InterfaceOf(seen[i]) == child)
+            return static_cast<int>(i);
+    return -1;
+}
+
+QAccessibleInterface* FormAccessibility::InterfaceOf(const TControl* control) const
+{
+    for (ControlInterface* c : children_)
+        if (c->Control() == control)
+            return c;
+    return nullptr;
+}
+
+void FormAccessibility::FocusChanged(TWinControl* now)
+{
+    Rebuild();
+    if (!now || !window_->isActiveWindow())
+        return;
+    if (QAccessibleInterface* iface = InterfaceOf(now)) {
+        QAccessibleEvent event(iface, QAccessible::Focus);
+        Announce(event);
+    }
+}
+
+void FormAccessibility::StateChanged(TControl& control)
+{
+    Rebuild();
+    auto it = reported_.find(&control);
+    QAccessibleInterface* iface = InterfaceOf(&control);
+    if (it == reported_.end() || !iface)
+        return;
+    Reported& was = it->second;
+    const host::Accessible now = host::Describe(control);
+    const std::string description = now.role == host::Role::Slider ? now.value : now.description;
+    if (now.role == host::Role::Slider && now.current != was.value) {
+        was.value = now.current;
+        QAccessibleValueChangeEvent event(iface, now.current);
+        Announce(event);
+    }
+    if (description != was.description) {
+        was.description = description;
+        QAccessibleEvent event(iface, QAccessible::DescriptionChanged);
+        Announce(event);
+    }
+    if (now.name != was.name) {
+        was.name = now.name;
+        QAccessibleEvent event(iface, QAccessible::NameChanged);
+        Announce(event);
+    }
+    QAccessible::State changed;
+    changed.checked = std::exchange(was.checked, now.checked) != now.checked;
+    changed.pressed = std::exchange(was.pressed, now.pressed) != now.pressed;
+    if (changed.checked || changed.pressed) {
+        QAccessibleStateChangeEvent event(iface, changed);
+        Announce(event);
+    }
+}
+
+} // namespace comp::qt

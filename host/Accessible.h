@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What a screen reader learns of a form, in plain C++ for every host (Qt's AT-SPI bridge, the
+// web page's ARIA tree, Win32's UI Automation): a role, a name, a value and states for each
+// control, read from the components at the time of asking, and the actions a reader may ask
+// for, which reach the components through Dispatch as input does.
+#include <string>
+#include <vector>
+
+#include "components/Forms.h"
+
+namespace host {
+
+enum class Role { Window, Slider, CheckBox, PushButton, Image };
+
+struct Accessible {
+    comp::TControl* control = nullptr; // nullptr: the window itself
+    Role role = Role::Window;
+    std::string name;
+    std::string description; // what an image shows (the colour screen's mix)
+    std::string value;       // a slider's spoken value
+    int current = 0, minimum = 0, maximum = 0, step = 0;
+    comp::TRect bounds;      // client coordinates
+    bool enabled = true, focusable = false, focused = false;
+    bool checkable = false, checked = false, pressed = false, isDefault = false;
+};
+
+// The controls a reader sees, in the window's order: every visible windowed control, and a
+// graphic control only where the form description gives it an accessible name (the colour
+// screen). The pictures, the dots and the labels whose numbers the sliders speak already are
+// decoration and stay out.
+std::vector<comp::TControl*> AccessibleChildren(const comp::TForm& form);
+
+Accessible Describe(const comp::TForm& form);
+Accessible Describe(const comp::TControl& control);
+
+// A slider's value as the window shows it beside the slider: decimal = hexadecimal ("255 = FF").
+std::string SpokenValue(int position);
+// What the colour screen shows: "красный 255, зелёный 0, синий 128".
+std::string MixText(comp::TColor colour);
+
+enum class Action { Press, Toggle, Focus };
+// What a reader may do with a control: a button presses, a check box toggles, and every enabled
+// focusable control takes the focus.
+std::vector<Action> ActionsOf(const comp::TControl& control);
+// False when the control offers no such action now (disabled, or of another kind).
+bool DoAction(comp::TControl& control, Action action);
+// A value written by a reader: clamped and written as a dragged thumb would (OnChange only on a
+// real change). False for anything but an enabled slider.
+bool SetValue(comp::TControl& control, int value);
+
+} // namespace host

@@ -1,0 +1,248 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/FormHost.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace host {
+
+namespace {
+
+bool IsEmpty(const comp::TRect& r) { return r.left >= r.right || r.top >= r.bottom; }
+
+comp::TRect Meet(const comp::TRect& a, const comp::TRect& b)
+{
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+comp::TRect Join(const comp::TRect& a, const comp::TRect& b)
+{
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+long long Area(const comp::TRect& r) { return static_cast<long long>(r.Width()) * r.Height(); }
+
+bool Covers(const comp::TRect& outer, const comp::TRect& inner)
+{
+    return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+}
+
+} // namespace
+
+// The backend of one control: its marks become dirty rectangles, and what a screen reader
+// reports of it is passed on.
+class FormHost::ControlLink final : public comp::ControlBackend {
+public:
+    ControlLink(FormHost& host, comp::TControl& control) : host_(host), control_(&control)
+    {
+        control.AttachBackend(this);
+    }
+    ~ControlLink() override
+    {
+        if (control_ && control_->Backend() == this)
+            control_->AttachBackend(nullptr);
+    }
+    comp::TControl* Control() const { return control_; }
+
+    void InvalidateRect(const comp::TRect& rect) override
+    {
+        host_.Mark(rect);
+        // A graphic control shows its state only through marks (a caption, a colour).
+        if (control_ && !control_->IsWindowed() && host_.OnStateChanged)
+            host_.OnStateChanged(*control_);
+    }
+    void StateChanged() override
+    {
+        if (!control_)
+            return;
+        // A windowed control paints itself from its state: whatever changed shows at once.
+        if (control_->IsWindowed())
+            host_.Mark(control_->BoundsRect());
+        if (host_.OnStateChanged)
+            host_.OnStateChanged(*control_);
+    }
+    void ControlDestroyed() override
+    {
+        const comp::TControl* gone = std::exchange(control_, nullptr);
+        host_.ControlGone(gone);
+    }
+
+private:
+    FormHost& host_;
+    comp::TControl* control_;
+};
+
+class FormHost::FormLink final : public comp::FormBackend {
+public:
+    explicit FormLink(FormHost& host) : host_(host) {}
+    void FocusChanged(comp::TWinControl* now) override
+    {
+        if (host_.OnFocusChanged)
+            host_.OnFocusChanged(now);
+    }
+    void CloseRequested() override
+    {
+        if (host_.OnCloseRequested)
+            host_.OnCloseRequested();
+    }
+
+private:
+    FormHost& host_;
+};
+
+FormHost::FormHost(comp::TForm& form)
+    : form_(form), frame_(form.ClientWidth(), form.ClientHeight()), painter_(form),
+      formLink_(std::make_unique<FormLink>(*this))
+{
+    for (comp::TControl* c : form.Controls())
+        links_.push_back(std::make_unique<ControlLink>(*this, *c));
+    form.AttachBackend(formLink_.get());
+    ShowActivation();
+    InvalidateAll();
+}
+
+FormHost::~FormHost()
+{
+    if (form_.Backend() == formLink_.get())
+        form_.AttachBackend(nullptr);
+}
+
+void FormHost::Mark(const comp::TRect& rect)
+{
+    comp::TRect r = Meet(rect, {0, 0, frame_.Width(), frame_.Height()});
+    if (IsEmpty(r))
+        return;
+    if (OnMark)
+        OnMark(r);
+    const bool first = dirty_.empty();
+    // Merge with what it overlaps as long as no more is painted than the two would cover
+    // apart; a bounding box of far-apart marks (a slider and the colour screen) would repaint
+    // everything between them.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto it = dirty_.begin(); it != dirty_.end(); ++it) {
+            if (Covers(*it, r))
+                return;
+            const comp::TRect joined = Join(*it, r);
+            if (Covers(r, *it) || (!IsEmpty(Meet(*it, r)) && Area(joined) <= Area(*it) + Area(r))) {
+                r = joined;
+                dirty_.erase(it);
+                merged = true;
+                break;
+            }
+        }
+    }
+    dirty_.push_back(r);
+    if (first && OnDirty)
+        OnDirty();
+}
+
+void FormHost::InvalidateAll()
+{
+    if (frame_.Width() != form_.ClientWidth() || frame_.Height() != form_.ClientHeight())
+        frame_.Resize(form_.ClientWidth(), form_.ClientHeight());
+    Mark({0, 0, frame_.Width(), frame_.Height()});
+}
+
+std::vector<comp::TRect> FormHost::Paint()
+{
+    std::vector<comp::TRect> painted = std::move(dirty_);
+    dirty_.clear();
+    for (const comp::TRect& r : painted)
+        painter_.Paint(frame_, r);
+    return painted;
+}
+
+void FormHost::ControlGone(const comp::TControl* control)
+{
+    if (pointerOwner_ == control)
+        pointerOwner_ = nullptr;
+    Mark(control->BoundsRect());
+}
+
+comp::TWinControl* FormHost::ControlAt(int x, int y) const
+{
+    // Later controls lie above earlier ones.
+    const std::vector<comp::TControl*> controls = form_.Controls();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        comp::TControl* c = *it;
+        if (c->IsWindowed() && c->Visible() && c->BoundsRect().Contains(x, y))
+            return static_cast<comp::TWinControl*>(c);
+    }
+    return nullptr;
+}
+
+comp::TCursor FormHost::CursorAt(int x, int y) const
+{
+    const comp::TControl* c = pointerOwner_ ? pointerOwner_ : ControlAt(x, y);
+    return c ? c->Cursor() : comp::TCursor::Default;
+}
+
+void FormHost::KeyDown(comp::TKey key, comp::TShiftState shift)
+{
+    comp::Dispatch([&] { form_.KeyDown(key, shift); });
+}
+
+void FormHost::KeyUp(comp::TKey key, comp::TShiftState shift)
+{
+    comp::Dispatch([&] { form_.KeyUp(key, shift); });
+}
+
+void FormHost::MouseDown(int x, int y, bool)
+{
+    // The second press of a double click is a press like the first.
+    if (pointerOwner_)
+        return; // another button's press while the left one is held: no new gesture
+    comp::TWinControl* c = ControlAt(x, y);
+    if (!c || !c->Enabled())
+        return;
+    pointerOwner_ = c;
+    comp::Dispatch([&] { c->MouseDown(x - c->Left(), y - c->Top()); });
+}
+
+void FormHost::MouseMove(int x, int y)
+{
+    if (comp::TWinControl* c = pointerOwner_)
+        comp::Dispatch([&] { c->MouseMove(x - c->Left(), y - c->Top()); });
+}
+
+void FormHost::MouseUp(int x, int y)
+{
+    comp::TWinControl* c = std::exchange(pointerOwner_, nullptr);
+    if (c)
+        comp::Dispatch([&] { c->MouseUp(x - c->Left(), y - c->Top()); });
+}
+
+void FormHost::Activate()
+{
+    comp::Dispatch([&] { form_.Activate(); });
+    ShowActivation();
+}
+
+void FormHost::Deactivate()
+{
+    pointerOwner_ = nullptr;
+    comp::Dispatch([&] { form_.Deactivate(); });
+    ShowActivation();
+}
+
+void FormHost::CancelMode()
+{
+    pointerOwner_ = nullptr;
+    comp::Dispatch([&] { form_.CancelMouseCapture(); });
+}
+
+void FormHost::ShowActivation()
+{
+    render::PaintOptions options = painter_.Options();
+    if (options.active == form_.WindowActive())
+        return;
+    options.active = form_.WindowActive();
+    painter_.SetOptions(options);
+    // The focus marks are the focused control's: it repaints (its state change told us already
+    // when the form changed it; a host that switched the look alone repaints it here).
+    if (comp::TWinControl* focused = form_.ActiveControl())
+        Mark(focused->BoundsRect());
+}
+
+} // namespace host

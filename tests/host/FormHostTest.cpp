@@ -1,0 +1,332 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The host core on the real window, headless with a virtual clock: which rectangles a change
+// marks and Paint() paints, where a press goes and where the moves and the release that follow
+// it go, the cursor, the keys, and what activation does to the focus marks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/FormHost.h"
+#include "support/HeadlessForm.h"
+
+using namespace comp;
+
+namespace {
+
+// Table rows are named by their `name`.
+struct RowName {
+    template <class P>
+    std::string operator()(const testing::TestParamInfo<P>& row) const
+    {
+        return row.param.name;
+    }
+};
+
+using Log = std::vector<std::string>;
+
+bool Overlap(const TRect& a, const TRect& b) { return a.Intersects(b); }
+
+// The real window with a host, logging the host's callbacks and the handlers, in order.
+struct Window {
+    Window()
+    {
+        host.OnDirty = [this] { log.push_back("dirty"); };
+        host.OnFocusChanged = [this](TWinControl* c) { log.push_back("focus " + (c ? c->Name() : std::string("none"))); };
+        host.OnCloseRequested = [this] { log.push_back("close"); };
+        for (TScrollBar* sb : {f.form->ScrollBar1, f.form->ScrollBar2, f.form->ScrollBar3}) {
+            auto inner = sb->OnChange;
+            sb->OnChange = [this, sb, inner](TObject* s) {
+                log.push_back(sb->Name() + "=" + std::to_string(sb->Position()));
+                inner(s);
+            };
+        }
+        for (TCheckBox* cb : {f.form->CheckBox1, f.form->CheckBox4}) {
+            auto inner = cb->OnClick;
+            cb->OnClick = [this, cb, inner](TObject* s) {
+                log.push_back(cb->Name() + (cb->Checked() ? " on" : " off"));
+                inner(s);
+            };
+        }
+        host.Paint();
+        log.clear();
+    }
+    Log TakeLog() { return std::exchange(log, {}); }
+    // A point inside a control, in client coordinates.
+    static std::pair<int, int> At(const TControl* c, int dx, int dy) { return {c->Left() + dx, c->Top() + dy}; }
+    void Press(const TControl* c, int dx, int dy)
+    {
+        auto [x, y] = At(c, dx, dy);
+        host.MouseDown(x, y);
+    }
+
+    testing_support::HeadlessForm f;
+    host::FormHost host{*f.form};
+    Log log;
+};
+
+class Host : public testing::Test, public Window {};
+
+TEST_F(Host, PaintsTheWholeClientAreaOnceAndThenOnlyWhatChanged)
+{
+    EXPECT_FALSE(host.Dirty());
+    host.InvalidateAll();
+    ASSERT_EQ(host.DirtyRects().size(), 1u);
+    EXPECT_EQ(host.DirtyRects()[0], (TRect{0, 0, 514, 394}));
+    EXPECT_EQ(host.Frame().Width(), 514);
+    EXPECT_EQ(host.Frame().Height(), 394);
+    host.Paint();
+    EXPECT_FALSE(host.Dirty());
+    TakeLog();
+
+    // One slider step marks the slider, the colour screen, the channel's two numbers and its
+    // dot, and nothing of the other channels; OnDirty runs once for the whole batch.
+    f.form->ScrollBar1->SetPosition(200);
+    EXPECT_EQ(TakeLog(), (Log{"dirty", "ScrollBar1=200"}));
+    const std::vector<TRect> dirty = host.DirtyRects();
+    for (const TControl* c : std::initializer_list<const TControl*>{f.form->ScrollBar1, f.form->Label4, f.form->Label1,
+                                                                    f.form->Label5, f.form->Shape1})
+        EXPECT_TRUE(std::any_of(dirty.begin(), dirty.end(), [&](const TRect& r) { return Overlap(r, c->BoundsRect()); }))
+            << c->Name() << " was not marked";
+    for (const TControl* c : std::initializer_list<const TControl*>{f.form->ScrollBar2, f.form->Label2, f.form->Label3,
+                                                                    f.form->Button1, f.form->CheckBox4})
+        EXPECT_FALSE(std::any_of(dirty.begin(), dirty.end(), [&](const TRect& r) { return Overlap(r, c->BoundsRect()); }))
+            << c->Name() << " was marked";
+    // Far-apart marks stay apart rather than becoming one box over everything between them.
+    long long area = 0;
+    for (const TRect& r : dirty)
+        area += static_cast<long long>(r.Width()) * r.Height();
+    EXPECT_LT(area, 514 * 394 / 4);
+
+    EXPECT_EQ(host.Paint(), dirty);
+    EXPECT_FALSE(host.Dirty());
+    // The frame now shows the new mix in the colour screen's middle.
+    const TRect screen = f.form->Label4->BoundsRect();
+    EXPECT_EQ(host.Frame().At((screen.left + screen.right) / 2, (screen.top + screen.bottom) / 2),
+              render::MakePixel(200, 0, 0));
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(Host, PaintedFrameIsTheRenderersPictureOfTheSameState)
+{
+    f.form->ScrollBar2->SetPosition(77);
+    f.form->CheckBox4->SetChecked(true);
+    host.Paint();
+    render::Framebuffer whole(514, 394);
+    render::FormPainter painter(*f.form);
+    painter.SetOptions(host.Painter().Options());
+    painter.Paint(whole, {0, 0, 514, 394});
+    ASSERT_EQ(whole.Width(), host.Frame().Width());
+    EXPECT_TRUE(std::equal(whole.Data(), whole.Data() + 514 * 394, host.Frame().Data()));
+}
+
+// A gesture of the left button, and what it must do, in order.
+struct Gesture {
+    const char* name;
+    std::function<void(Window&)> run;
+    Log expected;
+    bool capturedAfter;
+};
+
+class Gestures : public testing::TestWithParam<Gesture> {};
+
+TEST_P(Gestures, ReachTheControlUnderThePressAndStayWithIt)
+{
+    Window h;
+    h.host.Activate();
+    h.TakeLog();
+    GetParam().run(h);
+    EXPECT_EQ(h.TakeLog(), GetParam().expected);
+    EXPECT_EQ(h.host.MouseCaptured(), GetParam().capturedAfter);
+}
+
+void PrintTo(const Gesture& g, std::ostream* os) { *os << g.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    LeftButton, Gestures,
+    testing::Values(
+        Gesture{"right_arrow_steps_once_and_holds_the_pointer",
+                [](Window& h) { h.Press(h.f.form->ScrollBar1, 222, 6); }, {"ScrollBar1=1"}, true},
+        Gesture{"release_anywhere_ends_the_hold",
+                [](Window& h) {
+                    h.Press(h.f.form->ScrollBar1, 222, 6);
+                    h.host.MouseUp(500, 390);
+                },
+                {"ScrollBar1=1"}, false},
+        Gesture{"thumb_dragged_past_the_bars_end_follows_outside_it",
+                [](Window& h) {
+                    h.Press(h.f.form->ScrollBar2, 16, 6);
+                    h.host.MouseMove(h.f.form->ScrollBar2->Left() + 600, 100);
+                    h.host.MouseUp(h.f.form->ScrollBar2->Left() + 600, 100);
+                },
+                {"focus ScrollBar2", "ScrollBar2=255"}, false},
+        Gesture{"check_box_toggles_on_a_release_over_it",
+                [](Window& h) {
+                    h.Press(h.f.form->CheckBox4, 5, 5);
+                    h.host.MouseUp(h.f.form->CheckBox4->Left() + 6, h.f.form->CheckBox4->Top() + 6);
+                },
+                {"focus CheckBox4", "CheckBox4 on"}, false},
+        Gesture{"check_box_released_elsewhere_does_not_toggle",
+                [](Window& h) {
+                    h.Press(h.f.form->CheckBox4, 5, 5);
+                    h.host.MouseMove(300, 100);
+                    h.host.MouseUp(300, 100);
+                },
+                {"focus CheckBox4"}, false},
+        Gesture{"a_press_on_a_picture_or_label_does_nothing",
+                [](Window& h) {
+                    h.host.MouseDown(100, 80);
+                    h.host.MouseMove(h.f.form->ScrollBar1->Left() + 222, h.f.form->ScrollBar1->Top() + 6);
+                    h.host.MouseUp(h.f.form->ScrollBar1->Left() + 222, h.f.form->ScrollBar1->Top() + 6);
+                },
+                {}, false},
+        Gesture{"a_disabled_control_takes_no_press",
+                [](Window& h) {
+                    h.f.form->ScrollBar3->SetEnabled(false);
+                    h.Press(h.f.form->ScrollBar3, 222, 6);
+                    h.host.MouseUp(h.f.form->ScrollBar3->Left() + 222, h.f.form->ScrollBar3->Top() + 6);
+                },
+                {}, false},
+        Gesture{"a_second_press_while_held_starts_nothing",
+                [](Window& h) {
+                    h.Press(h.f.form->ScrollBar1, 222, 6);
+                    h.Press(h.f.form->CheckBox4, 5, 5);
+                    h.host.MouseUp(0, 0);
+                },
+                {"ScrollBar1=1"}, false},
+        Gesture{"double_click_is_two_clicks",
+                [](Window& h) {
+                    for (bool second : {false, true}) {
+                        auto [x, y] = Window::At(h.f.form->CheckBox4, 5, 5);
+                        h.host.MouseDown(x, y, second);
+                        h.host.MouseUp(x, y);
+                    }
+                },
+                {"focus CheckBox4", "CheckBox4 on", "CheckBox4 off"}, false},
+        Gesture{"lost_capture_ends_the_drag_and_later_moves_go_nowhere",
+                [](Window& h) {
+                    h.Press(h.f.form->ScrollBar1, 16, 6);
+                    h.host.CancelMode();
+                    h.host.MouseMove(h.f.form->ScrollBar1->Left() + 126, 100);
+                    h.host.MouseUp(h.f.form->ScrollBar1->Left() + 126, 100);
+                },
+                {}, false}),
+    RowName{});
+
+TEST_F(Host, HeldArrowRepeatsOnTheClockUntilTheRelease)
+{
+    Press(f.form->ScrollBar1, 222, 6);
+    f.Clock().Advance(TScrollBar::FirstRepeatMs + 2 * TScrollBar::RepeatMs);
+    host.MouseUp(0, 0);
+    f.Clock().Advance(1000);
+    EXPECT_EQ(TakeLog(),
+              (Log{"dirty", "focus ScrollBar1", "ScrollBar1=1", "ScrollBar1=2", "ScrollBar1=3", "ScrollBar1=4"}));
+}
+
+TEST_F(Host, CursorIsTheControlsAndStaysWithACapture)
+{
+    const auto [x, y] = At(f.form->ScrollBar1, 100, 6);
+    EXPECT_EQ(host.CursorAt(x, y), TCursor::HandPoint);
+    EXPECT_EQ(host.CursorAt(100, 80), TCursor::Default);      // the monitor picture
+    EXPECT_EQ(host.CursorAt(20, 330), TCursor::Default);      // the grey switch
+    EXPECT_EQ(host.ControlAt(20, 330), f.form->CheckBox4);
+    EXPECT_EQ(host.ControlAt(100, 80), nullptr);
+    host.MouseDown(x, y);
+    EXPECT_EQ(host.CursorAt(100, 80), TCursor::HandPoint);
+    host.MouseUp(x, y);
+    EXPECT_EQ(host.CursorAt(100, 80), TCursor::Default);
+}
+
+TEST_F(Host, KeysGoToTheFormThroughOnePath)
+{
+    host.Activate();
+    host.KeyDown(TKey::End, 0);
+    host.KeyDown(TKey::Tab, 0);
+    host.KeyDown(TKey::Tab, ssShift);
+    host.KeyDown(TKey::Left, 0);
+    EXPECT_EQ(TakeLog(), (Log{"dirty", "focus ScrollBar1", "ScrollBar1=255", "focus ScrollBar2", "focus ScrollBar1",
+                              "ScrollBar1=254"}));
+}
+
+TEST_F(Host, AnErrorInAHandlerIsShownAndInputGoesOn)
+{
+    f.form->ScrollBar1->OnChange = [](TObject*) { throw EOutOfResources("Not enough timers available"); };
+    host.Activate();
+    host.KeyDown(TKey::Right, 0);
+    host.KeyDown(TKey::Tab, 0);
+    ASSERT_EQ(f.platform.exceptionsShown.size(), 1u);
+    EXPECT_EQ(f.platform.exceptionsShown[0].text, "Not enough timers available.");
+    EXPECT_EQ(f.form->ActiveControl(), f.form->ScrollBar2);
+}
+
+TEST_F(Host, CloseRequestReachesTheHost)
+{
+    f.form->Close();
+    EXPECT_EQ(TakeLog(), Log{"close"});
+}
+
+// The pixels of a control's rectangle in the frame.
+std::vector<render::Pixel> PixelsOf(const host::FormHost& h, const TControl* c)
+{
+    std::vector<render::Pixel> out;
+    const TRect r = c->BoundsRect();
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            out.push_back(h.Frame().At(x, y));
+    return out;
+}
+
+// The focus marks come and go with the activation; nothing else of the window changes.
+TEST_F(Host, FocusMarksGoWhileTheWindowIsInactiveAndComeBackWithIt)
+{
+    for (TWinControl* focus : std::initializer_list<TWinControl*>{f.form->ScrollBar1, f.form->CheckBox1, f.form->Button1}) {
+        SCOPED_TRACE(focus->Name());
+        host.Activate();
+        focus->SetFocus();
+        host.Paint();
+        const std::vector<render::Pixel> marked = PixelsOf(host, focus);
+        const render::Framebuffer before = host.Frame();
+
+        host.Deactivate();
+        EXPECT_FALSE(f.form->WindowActive());
+        ASSERT_TRUE(host.Dirty());
+        host.Paint();
+        const std::vector<render::Pixel> unmarked = PixelsOf(host, focus);
+        EXPECT_NE(marked, unmarked);
+        // It is the look of the same control without the focus.
+        TWinControl* other = focus == f.form->ScrollBar1 ? f.form->ScrollBar2 : f.form->ScrollBar1;
+        host.Activate();
+        other->SetFocus();
+        host.Paint();
+        EXPECT_EQ(PixelsOf(host, focus), unmarked);
+
+        focus->SetFocus();
+        host.Deactivate();
+        host.Activate();
+        EXPECT_EQ(f.form->ActiveControl(), focus); // the focus comes back where it was
+        host.Paint();
+        EXPECT_EQ(PixelsOf(host, focus), marked);
+        EXPECT_TRUE(std::equal(before.Data(), before.Data() + 514 * 394, host.Frame().Data()));
+    }
+}
+
+TEST_F(Host, DeactivationDropsAHeldPress)
+{
+    host.Activate();
+    f.form->CheckBox4->SetFocus();
+    host.KeyDown(TKey::Space, 0);
+    EXPECT_TRUE(f.form->CheckBox4->Pressed());
+    host.Deactivate();
+    EXPECT_FALSE(f.form->CheckBox4->Pressed());
+    host.KeyUp(TKey::Space, 0); // arrives after the switch: no click
+    Press(f.form->ScrollBar1, 222, 6);
+    host.Deactivate();
+    EXPECT_FALSE(host.MouseCaptured());
+    EXPECT_EQ(f.form->ScrollBar1->PressedPart(), TScrollBar::Part::None);
+    f.Clock().Advance(2000);
+    EXPECT_EQ(TakeLog(), (Log{"dirty", "focus ScrollBar1", "focus CheckBox4", "focus ScrollBar1", "ScrollBar1=1"}));
+}
+
+} // namespace
