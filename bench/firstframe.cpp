@@ -197,7 +197,21 @@ bool FrameComplete(xcb_connection_t* c, xcb_window_t w, const Masks& m, const st
 struct Switches {
     long long voluntary = 0, involuntary = 0;
     int threads = 0;
+    std::map<std::string, long long> byThread; // voluntary, by thread name ("name/tid")
 };
+
+// "name:count,..." of the wake-ups between two readings, for the threads that woke.
+std::string ByThread(const Switches& before, const Switches& after)
+{
+    std::string s;
+    for (const auto& [name, count] : after.byThread) {
+        const auto b = before.byThread.find(name);
+        const long long n = count - (b == before.byThread.end() ? 0 : b->second);
+        if (n > 0)
+            s += (s.empty() ? "" : ",") + name + ":" + std::to_string(n);
+    }
+    return s.empty() ? "-" : s;
+}
 
 Switches ReadSwitches(pid_t pid)
 {
@@ -210,11 +224,15 @@ Switches ReadSwitches(pid_t pid)
         if (e->d_name[0] == '.')
             continue;
         std::ifstream in(dir + "/" + e->d_name + "/status");
-        std::string key;
+        std::string key, name;
         long long value;
         while (in >> key) {
-            if (key == "voluntary_ctxt_switches:" && in >> value)
+            if (key == "Name:")
+                in >> name;
+            if (key == "voluntary_ctxt_switches:" && in >> value) {
                 s.voluntary += value;
+                s.byThread[name + "/" + e->d_name] = value;
+            }
             else if (key == "nonvoluntary_ctxt_switches:" && in >> value)
                 s.involuntary += value;
         }
@@ -424,8 +442,9 @@ int main(int argc, char** argv)
         const Switches before = ReadSwitches(pid);
         Sleep(o.idle);
         const Switches after = ReadSwitches(pid);
-        std::printf("idle_seconds=%g\nidle_wakeups=%lld\nidle_involuntary=%lld\nthreads=%d\n", o.idle,
-                    after.voluntary - before.voluntary, after.involuntary - before.involuntary, after.threads);
+        std::printf("idle_seconds=%g\nidle_wakeups=%lld\nidle_involuntary=%lld\nthreads=%d\nidle_wakeups_by_thread=%s\n", o.idle,
+                    after.voluntary - before.voluntary, after.involuntary - before.involuntary, after.threads,
+                    ByThread(before, after).c_str());
         std::fflush(stdout);
     }
 
@@ -452,8 +471,8 @@ int main(int argc, char** argv)
         Sleep(0.3);
         const double after = ProcessCpuUs(pid);
         const Switches switchesAfter = ReadSwitches(pid);
-        std::printf("keys=%d\ncpu_per_key_us=%.1f\nwakeups_per_key=%.2f\n", o.keys, (after - before) / o.keys,
-                    double(switchesAfter.voluntary - switchesBefore.voluntary) / o.keys);
+        std::printf("keys=%d\ncpu_per_key_us=%.1f\nwakeups_per_key=%.2f\nkey_wakeups_by_thread=%s\n", o.keys, (after - before) / o.keys,
+                    double(switchesAfter.voluntary - switchesBefore.voluntary) / o.keys, ByThread(switchesBefore, switchesAfter).c_str());
         std::fflush(stdout);
     }
 
@@ -475,8 +494,8 @@ int main(int argc, char** argv)
         const Switches before = ReadSwitches(pid);
         Sleep(o.ticks);
         const Switches after = ReadSwitches(pid);
-        std::printf("tick_seconds=%g\ntick_wakeups=%lld\ntick_involuntary=%lld\n", o.ticks,
-                    after.voluntary - before.voluntary, after.involuntary - before.involuntary);
+        std::printf("tick_seconds=%g\ntick_wakeups=%lld\ntick_involuntary=%lld\ntick_wakeups_by_thread=%s\n", o.ticks,
+                    after.voluntary - before.voluntary, after.involuntary - before.involuntary, ByThread(before, after).c_str());
     }
 
     std::printf("vmhwm_kib=%lld\n", ReadKib(pid, "VmHWM:"));

@@ -144,8 +144,13 @@ void FormWindow::paintEvent(QPaintEvent* e)
 {
     host_.Paint();
     QPainter p(this);
-    for (const QRect& r : e->region())
+    // One rectangle clip per copy: under a clip of several rectangles Qt's raster engine copies
+    // through its span functions and hands large areas to its thread pool, which would wake two
+    // more threads at every timer tick.
+    for (const QRect& r : e->region()) {
+        p.setClipRect(r);
         p.drawImage(r.topLeft(), image_, r);
+    }
 }
 
 QImage FormWindow::Render()
