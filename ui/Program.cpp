@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QThread>
 #include <csignal>
 #include <future>
 #include <sys/socket.h>
@@ -115,6 +116,9 @@ std::string StartupErrorText(const std::exception& e, const std::string& module)
 
 int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
 {
+    // Qt takes the first thread that asks for its thread data as the main one: this thread asks
+    // before the decoding thread below reads the resources through Qt.
+    QThread::currentThread();
     // Decoding the pictures is the longest part of building the window: on a thread of its own
     // it runs while Qt starts, and the form reader takes the images when it gets to them.
     comp::JpegDecodeAhead picturesAhead([&hooks] { return PicturesOfTheForm(hooks); });
