@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the benchmarks share: the main window built as the program builds it, and the slider step
 // they time, taken the way a key press takes it.

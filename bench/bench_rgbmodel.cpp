@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Google Benchmarks of the paths a user waits on: one slider step (its reaction alone, without a
 // window, and with the repaint of what changed in the real window on Qt's offscreen platform),
 // the first frame, the form build from the embedded description, and each picture's decode.

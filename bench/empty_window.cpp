@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference the program's start-up is measured against: an empty Qt Widgets window of the
 // main window's size, filled with the main window's colour (so that its first frame can be
 // recognised from outside the same way), built with the same compiler flags.

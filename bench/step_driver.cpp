@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the program as main() does, on Qt's offscreen platform, and inside its loop takes the red
 // slider through whole sweeps of line steps, each one handled and repainted before the next.
 // For callgrind: only rgb_bench_steps() is meant to be counted (--toggle-collect), after one

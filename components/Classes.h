@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The component layer: a small, headless model of the window's components.
 //
 // Data flows one way. A component owns its state; a setter validates and clamps the new value,
 // stores it, fires the component's event only on a real change, and forwards the change to a
-// backend only when one is attached (the Qt backend in components/qt mirrors the state on
-// screen; without one, everything runs without a window). User input reaches a component from
-// the backend as calls such as TScrollBar::Scroll or TForm::KeyDown, time from the TimerService
-// chosen by the Platform. Exceptions escaping a handler are caught where the event was
+// backend only when one is attached (the host core in host/ gathers what to repaint; without
+// one, everything runs without a window). User input reaches a component from the host as
+// calls such as TScrollBar::Scroll or TForm::KeyDown, time from the TimerService chosen by the
+// Platform (Platform.h). Exceptions escaping a handler are caught where the event was
 // dispatched (Dispatch) and reported through the hook the application installs, which shows
 // them in the platform's exception box.
 #include <exception>

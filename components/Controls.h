@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <cstdint>
 #include <string>
@@ -66,7 +67,7 @@ public:
     virtual ~ControlBackend() = default;
     // A rectangle of the form's client area (form coordinates) must be repainted later.
     virtual void InvalidateRect(const TRect& rect) = 0;
-    // Position, check mark, focus, pressed look or bounds changed: bring the widget in line.
+    // Position, check mark, focus, pressed look or bounds changed: show the new state.
     virtual void StateChanged() {}
     // The control is being destroyed; the backend must not touch it afterwards. The one way a
     // backend learns of it.

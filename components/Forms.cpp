@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "components/Forms.h"
 
 #include <algorithm>
@@ -316,49 +317,17 @@ namespace {
 [[maybe_unused]] const bool hookInstalled = (Application(), true);
 } // namespace
 
-namespace {
-// Lower-cases one UTF-8 code point where it is ASCII or basic Cyrillic.
-std::string LowerCodePoint(const std::string& cp)
-{
-    if (cp.size() == 1) {
-        const char c = cp[0];
-        return std::string(1, (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c);
-    }
-    if (cp.size() == 2) {
-        const unsigned u = ((static_cast<unsigned char>(cp[0]) & 0x1F) << 6) | (static_cast<unsigned char>(cp[1]) & 0x3F);
-        unsigned l = u;
-        if (u >= 0x410 && u <= 0x42F)
-            l = u + 0x20;
-        else if (u >= 0x400 && u <= 0x40F)
-            l = u + 0x50;
-        if (l != u)
-            return std::string{static_cast<char>(0xC0 | (l >> 6)), static_cast<char>(0x80 | (l & 0x3F))};
-    }
-    return cp;
-}
-} // namespace
-
 std::string TApplication::TitleFromExeName(const std::string& path)
 {
     std::string name = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
     name = name.substr(0, name.find('.'));
-    std::string out;
-    bool first = true;
-    for (std::size_t i = 0; i < name.size();) {
-        std::size_t len = 1;
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        if (c >= 0xF0)
-            len = 4;
-        else if (c >= 0xE0)
-            len = 3;
-        else if (c >= 0xC0)
-            len = 2;
-        const std::string cp = name.substr(i, len);
-        out += first ? cp : LowerCodePoint(cp);
-        first = false;
-        i += len;
-    }
-    return out;
+    if (name.empty())
+        return name;
+    // The first character stays as it is: its UTF-8 lead byte and the continuation bytes after it.
+    std::size_t first = 1;
+    while (first < name.size() && (static_cast<unsigned char>(name[first]) & 0xC0) == 0x80)
+        ++first;
+    return name.substr(0, first) + CurrentPlatform().LowerCase(name.substr(first));
 }
 
 void TApplication::Run()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <functional>
 #include <map>
@@ -138,7 +139,7 @@ private:
     std::map<std::string, Field> fields_;
 };
 
-// What shows the form itself: the top-level window.
+// What shows the form itself (the host core, for the host's top-level window).
 class FormBackend {
 public:
     virtual ~FormBackend() = default;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours, fonts, brushes, pens and pictures of the component layer. Plain C++.
 #include <cstdint>

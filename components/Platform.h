@@ -29,6 +29,10 @@ public:
     virtual void FormDestroying(TForm&) {}
     // Shows the main form and runs the message loop until the application ends.
     virtual void Run(TForm&) {}
+    // `utf8` lower-cased by the full Unicode case mapping. The default asks the C library one
+    // character at a time (TextCase.cpp); a host whose toolkit has Unicode case mapping of its
+    // own overrides it.
+    virtual std::string LowerCase(const std::string& utf8) const;
 };
 
 class HeadlessPlatform : public Platform {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors of the component layer. Every failure is a C++ exception derived from Exception; the
 // place that dispatched the event catches it and reports it (Dispatch, Classes.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the form-description reader the way start-up uses it: the text is read into the main
 // window's class on the headless platform and, when it loads, scaled for a denser screen. The
 // same text is also read into a form that requires no components, so inputs far from Form1.frm

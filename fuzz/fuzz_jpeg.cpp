@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the JPEG loader as the form reader uses it: TJPEGImage::LoadFromMemory, which decodes
 // through DecodeJpeg once, at load time.
 //

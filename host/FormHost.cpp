@@ -91,14 +91,15 @@ private:
 };
 
 FormHost::FormHost(comp::TForm& form)
-    : form_(form), frame_(form.ClientWidth(), form.ClientHeight()), painter_(form),
-      formLink_(std::make_unique<FormLink>(*this))
+    : form_(form), painter_(form), formLink_(std::make_unique<FormLink>(*this))
 {
     for (comp::TControl* c : form.Controls())
         links_.push_back(std::make_unique<ControlLink>(*this, *c));
     form.AttachBackend(formLink_.get());
     ShowActivation();
-    InvalidateAll();
+    // The frame is made at the first paint: a host that hands over an image of its own
+    // (PaintInto) never needs one.
+    dirty_.assign(1, {0, 0, form.ClientWidth(), form.ClientHeight()});
 }
 
 FormHost::~FormHost()
@@ -109,7 +110,7 @@ FormHost::~FormHost()
 
 void FormHost::Mark(const comp::TRect& rect)
 {
-    comp::TRect r = Meet(rect, {0, 0, frame_.Width(), frame_.Height()});
+    comp::TRect r = Meet(rect, {0, 0, form_.ClientWidth(), form_.ClientHeight()});
     if (IsEmpty(r))
         return;
     if (OnMark)
@@ -137,15 +138,34 @@ void FormHost::Mark(const comp::TRect& rect)
         OnDirty();
 }
 
-void FormHost::InvalidateAll()
+void FormHost::InvalidateAll() { Mark({0, 0, form_.ClientWidth(), form_.ClientHeight()}); }
+
+void FormHost::PaintInto(render::Pixel* pixels)
 {
-    if (frame_.Width() != form_.ClientWidth() || frame_.Height() != form_.ClientHeight())
-        frame_.Resize(form_.ClientWidth(), form_.ClientHeight());
-    Mark({0, 0, frame_.Width(), frame_.Height()});
+    frame_.Wrap(pixels, form_.ClientWidth(), form_.ClientHeight());
+    // Whatever the image held is not the form's picture: all of it is painted, without telling
+    // the host of marks it asked for by handing the image over.
+    dirty_.assign(1, {0, 0, frame_.Width(), frame_.Height()});
+}
+
+void FormHost::Detach(bool copy)
+{
+    if (!frame_.Wrapped())
+        return;
+    if (copy) {
+        frame_.Own();
+        return;
+    }
+    frame_.Resize(form_.ClientWidth(), form_.ClientHeight());
+    dirty_.assign(1, {0, 0, frame_.Width(), frame_.Height()});
 }
 
 std::vector<comp::TRect> FormHost::Paint()
 {
+    if (!frame_.Wrapped() && (frame_.Width() != form_.ClientWidth() || frame_.Height() != form_.ClientHeight())) {
+        frame_.Resize(form_.ClientWidth(), form_.ClientHeight());
+        dirty_.assign(1, {0, 0, frame_.Width(), frame_.Height()});
+    }
     std::vector<comp::TRect> painted = std::move(dirty_);
     dirty_.clear();
     for (const comp::TRect& r : painted)

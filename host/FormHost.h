@@ -26,7 +26,8 @@ public:
 
     comp::TForm& Form() { return form_; }
     const comp::TForm& Form() const { return form_; }
-    const render::Framebuffer& Frame() const { return frame_; } // the client area's size
+    // The client area's pixels as last painted (made at the first Paint(), the client area's size).
+    const render::Framebuffer& Frame() const { return frame_; }
     render::FormPainter& Painter() { return painter_; }
 
     bool Dirty() const { return !dirty_.empty(); }
@@ -38,6 +39,13 @@ public:
     std::vector<comp::TRect> Paint();
     // Marks the whole client area (after a resize of the form, or when the host lost its copy).
     void InvalidateAll();
+    // Paints from now on straight into the host's own image of the client area (Width x Height
+    // pixels in the framebuffer's layout, e.g. a window system's backing store), which is
+    // painted whole at the next Paint(). Detach() goes back to storage of the host core's own:
+    // with a copy of the image while it is still there, else painted whole at the next Paint().
+    void PaintInto(render::Pixel* pixels);
+    void Detach(bool copy);
+    bool PaintsInto(const render::Pixel* pixels) const { return frame_.Wrapped() && frame_.Data() == pixels; }
 
     // Called on the first mark after a Paint(): the host schedules a repaint.
     std::function<void()> OnDirty;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the desktop icons from the window's icon: the 50 x 42 picture is padded to a square
 // with transparent rows (so nothing of it is cut and it is not stretched), then brought to each
 // size. A size above the square's is first blown up by a whole factor, pixel for pixel, and only

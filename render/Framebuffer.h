@@ -18,24 +18,60 @@ class Framebuffer {
 public:
     Framebuffer() = default;
     Framebuffer(int width, int height) { Resize(width, height); }
+    // A copy owns its pixels, whatever the original shows.
+    Framebuffer(const Framebuffer& other) { *this = other; }
+    Framebuffer& operator=(const Framebuffer& other)
+    {
+        if (this != &other) {
+            width_ = other.width_;
+            height_ = other.height_;
+            pixels_.assign(other.Data(), other.Data() + other.Size());
+            data_ = pixels_.data();
+        }
+        return *this;
+    }
 
     void Resize(int width, int height)
     {
         width_ = width > 0 ? width : 0;
         height_ = height > 0 ? height : 0;
-        pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0xFF000000u);
+        pixels_.assign(Size(), 0xFF000000u);
+        data_ = pixels_.data();
     }
+    // Shows the caller's pixels (width * height words in this layout, which must outlive their
+    // use here) instead of its own, which are freed: a host paints straight into its window
+    // system's image. Resize() or Own() take storage of its own again.
+    void Wrap(Pixel* pixels, int width, int height)
+    {
+        width_ = width > 0 ? width : 0;
+        height_ = height > 0 ? height : 0;
+        std::vector<Pixel>().swap(pixels_);
+        data_ = pixels;
+    }
+    bool Wrapped() const { return data_ != pixels_.data(); }
+    // Copies the shown pixels into storage of its own (before the caller's go away).
+    void Own()
+    {
+        if (!Wrapped())
+            return;
+        pixels_.assign(data_, data_ + Size());
+        data_ = pixels_.data();
+    }
+
     int Width() const { return width_; }
     int Height() const { return height_; }
-    Pixel* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
-    const Pixel* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
-    Pixel* Data() { return pixels_.data(); }
-    const Pixel* Data() const { return pixels_.data(); }
+    Pixel* Row(int y) { return data_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
+    const Pixel* Row(int y) const { return data_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
+    Pixel* Data() { return data_; }
+    const Pixel* Data() const { return data_; }
     Pixel At(int x, int y) const { return Row(y)[x]; }
 
 private:
+    std::size_t Size() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_); }
+
     int width_ = 0, height_ = 0;
     std::vector<Pixel> pixels_;
+    Pixel* data_ = nullptr;
 };
 
 } // namespace render

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures (once, warnings as errors) and builds into build/; a second run rebuilds only what
 # changed. The program and the tests share the build, so switching between them costs nothing.
 # Arguments go to the build step (e.g. --target rgbmodel).

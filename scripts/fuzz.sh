@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang (address and undefined-behaviour sanitizers on the whole
 # project) in build-fuzz/, then runs each one for the given time starting from our seed corpus.
 # Fails on any crash, leak, timeout, out-of-memory or sanitizer report; the input that caused it

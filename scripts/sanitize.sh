@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and every test with AddressSanitizer (leaks included) and
 # UndefinedBehaviorSanitizer in build-asan/, and runs the whole test suite there. Any sanitizer
 # report fails the test that caused it, and so this script.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that are missing, and only those: the build's; with --tests also the
 # test suite's; with --ci also those of CI's fuzzing, sanitizer, valgrind and package stages.
 set -euo pipefail
@@ -12,15 +13,16 @@ packages=(
   libgtest-dev libbenchmark-dev
 )
 # What running the test suite needs on top: a virtual display with a window
-# manager and input tools, the screen-reader bus, the desktop-file and AppStream validators.
+# manager, input tools and X resources, the screen-reader bus, the desktop-file and AppStream validators.
 test_packages=(
-  xvfb xauth openbox x11-utils xdotool imagemagick
+  xvfb xauth openbox x11-utils x11-xserver-utils xdotool imagemagick
   at-spi2-core python3 python3-pyatspi dbus-daemon
   desktop-file-utils appstream man-db
 )
-# What CI's further stages need: fuzzing and sanitizers with clang, valgrind, the package checks.
+# What CI's further stages need: fuzzing and sanitizers with clang, valgrind, the package checks,
+# the licence check.
 ci_packages=(
-  clang libclang-rt-14-dev valgrind libc6-dbg dpkg-dev lintian
+  clang libclang-rt-14-dev valgrind libc6-dbg dpkg-dev lintian reuse
 )
 for arg in "$@"; do
   case "$arg" in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real program under valgrind's memcheck on a private Xvfb with openbox: start, End and
 # Left on the red slider, Tab to the green switch and Space, a timer tick or two, Alt+F4.
 # Fails when memcheck reports an error or a definite leak that tests/valgrind/memcheck.supp does

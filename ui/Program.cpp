@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Program.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <csignal>
+#include <cstdio>
 #include <future>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include "components/jpeg/JpegDecodeAhead.h"
 #include "components/qt/FormWindow.h"
 #include "components/qt/QtPlatform.h"
+#include "ui/Screen.h"
 
 namespace ui {
 
@@ -37,7 +40,10 @@ void OnTerminationSignal(int)
     [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
 }
 
-// SIGTERM and SIGINT end the program as closing the window would: the loop ends, exit code 0.
+// SIGTERM and SIGINT end the program at once, whatever loop runs: every running loop is told to
+// end (QApplication::quit would only end the main one, and only once it runs). The exit code is
+// that of what they end: 0 from the window, 1 from the start-up error box, as if it was
+// dismissed, since the program still did not start.
 void QuitOnTerminationSignals(QObject* parent)
 {
     // Made once per process: a second application object (tests run several) reuses it.
@@ -47,7 +53,7 @@ void QuitOnTerminationSignals(QObject* parent)
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         char c;
         [[maybe_unused]] auto n = ::read(signalPipe[0], &c, 1);
-        QApplication::quit();
+        QCoreApplication::exit(0);
     });
     struct sigaction sa = {};
     sa.sa_handler = OnTerminationSignal;
@@ -135,14 +141,23 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    const std::string exe = argc > 0 && argv[0] ? argv[0] : "rgbmodel";
+    const std::string module = exe.substr(exe.find_last_of('/') == std::string::npos ? 0 : exe.find_last_of('/') + 1);
+    const auto refuse = [&module](const std::string& problem) {
+        std::fprintf(stderr, "%s: %s.\n", module.c_str(), problem.c_str());
+        return 1;
+    };
+    const double scaleAsked = TakeOverScaling();
+    if (const auto problem = MissingDisplay())
+        return refuse(*problem);
     // The program takes no command line: Qt sees only the program's name, not its options.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("rgbmodel"));
     // Ties a native Wayland window to its menu entry; on X11 the window class does that.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.rgbmodel.RgbModel"));
-    const std::string exe = argc > 0 && argv[0] ? argv[0] : "rgbmodel";
-    const std::string module = exe.substr(exe.find_last_of('/') == std::string::npos ? 0 : exe.find_last_of('/') + 1);
+    if (const auto problem = UnusableScreen())
+        return refuse(*problem);
 
     comp::qt::QtPlatform platform;
     comp::SetPlatform(&platform);
@@ -158,7 +173,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     QuitOnTerminationSignals(&app);
 
     const comp::ResourceLoader resources = hooks.resources ? hooks.resources : EmbeddedResources();
-    const int ppi = QGuiApplication::primaryScreen() ? qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()) : 96;
+    const int ppi = ScreenDensity(scaleAsked);
     platform.onShown = hooks.started;
     try {
         comp::Application().Initialize();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start-up and end of the program: the application object, the main window built from its form
 // description, the message loop, the start-up error box and the exit code.

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "components/jpeg/JpegDecoder.h"
 
 #include "components/SysUtils.h"
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstdio> // jpeglib.h uses FILE and size_t without including their headers
 #include <string>
 
@@ -16,6 +18,16 @@
 
 namespace comp {
 namespace {
+
+#ifndef _WIN32
+// Every edition decodes with libjpeg's plain C code: the web and Windows builds have no SIMD, and
+// the SIMD floating-point inverse DCT rounds up to 2 levels apart from the C one, so with it the
+// desktop's pictures would differ from the other editions' by those levels. libjpeg-turbo reads
+// this switch once, at its first decode; set before main() runs, while the process has one
+// thread, and a value the user set wins. It costs about 1.6 ms of decoding, done off the GUI
+// thread at start-up.
+[[maybe_unused]] const bool kPlainCDecoding = ::setenv("JSIMD_FORCENONE", "1", 0) == 0;
+#endif
 
 struct ErrorManager {
     jpeg_error_mgr pub; // first member: libjpeg hands our callbacks a pointer to it

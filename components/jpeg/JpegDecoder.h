@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // JPEG decoding for the component layer, on libjpeg. Plain C++: callers turn the pixels into
 // whatever image type they need.

@@ -253,6 +253,17 @@ void FormAccessibility::Rebuild()
     }
 }
 
+void FormAccessibility::Resync(const TControl* except)
+{
+    // A reader that starts listening reads the state afresh; what changes from now on is told.
+    for (auto& [control, reported] : reported_) {
+        if (control == except)
+            continue;
+        const host::Accessible a = host::Describe(*control);
+        reported = {a.current, a.checked, a.pressed, a.role == host::Role::Slider ? a.value : a.description, a.name};
+    }
+}
+
 int FormAccessibility::ChildCount() const
 {
     return static_cast<int>(host::AccessibleChildren(*window_->Form()).size());
@@ -283,8 +294,16 @@ QAccessibleInterface* FormAccessibility::InterfaceOf(const TControl* control) co
     return nullptr;
 }
 
+bool FormAccessibility::Listening() const
+{
+    // Nothing is told while no screen reader listens: a slider step then costs nothing here.
+    return QAccessible::isActive() || AnnounceListener();
+}
+
 void FormAccessibility::FocusChanged(TWinControl* now)
 {
+    if (!Listening())
+        return;
     Rebuild();
     if (!now || !window_->isActiveWindow())
         return;
@@ -296,7 +315,13 @@ void FormAccessibility::FocusChanged(TWinControl* now)
 
 void FormAccessibility::StateChanged(TControl& control)
 {
+    if (!Listening()) {
+        stale_ = true;
+        return;
+    }
     Rebuild();
+    if (std::exchange(stale_, false))
+        Resync(&control);
     auto it = reported_.find(&control);
     QAccessibleInterface* iface = InterfaceOf(&control);
     if (it == reported_.end() || !iface)

@@ -48,12 +48,15 @@ private:
         std::string description, name;
     };
     void Rebuild();
+    void Resync(const TControl* except);
+    bool Listening() const;
 
     FormWindow* window_;
     std::vector<TComponent*> builtFrom_;
     std::vector<ControlInterface*> children_; // owned by Qt's registry once registered
     std::vector<QAccessible::Id> ids_;
     std::map<const TControl*, Reported> reported_;
+    bool stale_ = false; // changes went untold while nobody listened
 };
 
 // Makes Qt build our interface for a form's window (a frame whose children are the controls').

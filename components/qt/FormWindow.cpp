@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "components/qt/FormWindow.h"
 
+#include <QBackingStore>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -65,7 +66,6 @@ FormWindow::FormWindow(TForm* form) : form_(form), host_(*form)
                                                   {form->ClientWidth(), form->ClientHeight()});
     if (place.given)
         move(place.left, place.top);
-    image_ = ImageOver(host_.Frame());
 
     host_.OnMark = [this](const TRect& r) { update(r.left, r.top, r.Width(), r.Height()); };
     host_.OnCloseRequested = [this] { close(); };
@@ -140,23 +140,69 @@ void FormWindow::ApplyWindowManagerHints()
     }
 }
 
+render::Pixel* FormWindow::BackingPixels()
+{
+    // Qt's image of the window, when it has the framebuffer's layout: 32-bit opaque pixels, the
+    // window's size, rows without padding (not so on a scaled screen, for one).
+    QBackingStore* store = backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const bool layout = (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied)
+        && image->size() == size() && image->bytesPerLine() == static_cast<qsizetype>(width()) * 4
+        && image->devicePixelRatio() == 1.0;
+    return layout ? reinterpret_cast<render::Pixel*>(image->bits()) : nullptr;
+}
+
 void FormWindow::paintEvent(QPaintEvent* e)
 {
+    // The renderer paints straight into what Qt shows: no second copy of the window's pixels
+    // and no blit. A new image of Qt's is painted whole; a stale one is never read.
+    QPoint offset;
+    QPaintDevice* target = redirected(&offset);
+    render::Pixel* pixels = BackingPixels();
+    // A grab or render() paints elsewhere: that gets the blit.
+    if (pixels && !sharedPainter() && offset.isNull() && target == backingStore()->paintDevice()) {
+        if (!host_.PaintsInto(pixels))
+            host_.PaintInto(pixels);
+        host_.Paint();
+        return;
+    }
+    if (host_.Frame().Wrapped() && !host_.PaintsInto(pixels))
+        OwnFrame();
     host_.Paint();
     QPainter p(this);
+    const QImage image = ImageOver(host_.Frame());
     // One rectangle clip per copy: under a clip of several rectangles Qt's raster engine copies
     // through its span functions and hands large areas to its thread pool, which would wake two
     // more threads at every timer tick.
     for (const QRect& r : e->region()) {
         p.setClipRect(r);
-        p.drawImage(r.topLeft(), image_, r);
+        p.drawImage(r.topLeft(), image, r);
     }
+}
+
+void FormWindow::OwnFrame()
+{
+    // Qt's image is gone or changed: paint a copy of our own from scratch.
+    host_.Detach(false);
+}
+
+void FormWindow::hideEvent(QHideEvent* e)
+{
+    // Qt's image may go while the window is hidden: keep what it shows.
+    if (host_.Frame().Wrapped() && host_.PaintsInto(BackingPixels()))
+        host_.Detach(true);
+    QWidget::hideEvent(e);
 }
 
 QImage FormWindow::Render()
 {
+    if (host_.Frame().Wrapped() && !host_.PaintsInto(BackingPixels()))
+        OwnFrame();
     host_.Paint();
-    return image_.copy();
+    return ImageOver(host_.Frame()).copy();
 }
 
 void FormWindow::UpdateCursor(QPoint at)

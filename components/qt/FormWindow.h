@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Qt host: one top-level window that shows a form's framebuffer. host::FormHost owns the
-// routing and the pixels; the window only blits the rectangles Qt asks for from a QImage over
-// that framebuffer, hands keys and the left button to the host in client coordinates, follows
+// routing and the pixels, and paints them straight into Qt's image of the window (or into a
+// framebuffer of its own that is blitted, where Qt's image has another layout); the window
+// hands keys and the left button to the host in client coordinates, follows
 // the activation, sets the pointer's shape and the X11 frame hints, and carries the controls'
 // accessibility as interfaces of its own (Accessibility.h). It draws nothing itself.
 #include <QImage>
@@ -37,6 +38,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -46,11 +48,12 @@ protected:
 
 private:
     void ApplyWindowManagerHints();
+    render::Pixel* BackingPixels();
+    void OwnFrame();
     void UpdateCursor(QPoint at);
 
     TForm* form_;
     host::FormHost host_;
-    QImage image_; // over host_.Frame(), no copy
     std::unique_ptr<FormAccessibility> accessibility_;
     TCursor shownCursor_ = TCursor::Default;
 };

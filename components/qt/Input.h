@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's keys in the terms of the component layer: the one key mapping of the Qt host.
 #pragma once
 

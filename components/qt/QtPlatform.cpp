@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "components/qt/QtPlatform.h"
 
 #include <QApplication>
@@ -32,10 +33,17 @@ void QtTimerService::Stop(TimerId id)
     ticks_.erase(it);
 }
 
+void QtTimerService::Halt()
+{
+    halted_ = true;
+    for (const auto& [id, tick] : ticks_)
+        killTimer(id);
+}
+
 void QtTimerService::timerEvent(QTimerEvent* event)
 {
     auto it = ticks_.find(event->timerId());
-    if (it == ticks_.end())
+    if (it == ticks_.end() || halted_)
         return;
     // The handler may stop this very timer: call a copy.
     auto tick = it->second;
@@ -67,6 +75,9 @@ void QtPlatform::Run(TForm& mainForm)
     FormWindow* window = WindowOf(mainForm);
     if (!window)
         return;
+    // Closing the main window ends the program: from the close on, while the loop winds down,
+    // no timer ticks.
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &timers_, [this] { timers_.Halt(); });
     if (host::FrameOf(mainForm).startMinimized)
         window->showMinimized();
     else {
@@ -91,6 +102,11 @@ void QtPlatform::ShowException(const std::string& title, const std::string& text
     // The window that was active before the box is active again (the form keeps its focus).
     if (active)
         QApplication::setActiveWindow(active);
+}
+
+std::string QtPlatform::LowerCase(const std::string& utf8) const
+{
+    return QString::fromStdString(utf8).toLower().toStdString();
 }
 
 } // namespace comp::qt

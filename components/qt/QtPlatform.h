@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Qt platform of the component layer: timers on the Qt event loop, text measured in the
 // embedded bitmap face, the exception box, and a window (FormWindow) for each form. Installed
@@ -25,6 +26,8 @@ public:
     std::size_t ActiveCount() const { return ticks_.size(); }
     // Test seam: the next n starts are refused as the system would when out of timers.
     void RefuseNextStarts(unsigned n) { refuseNext_ = n; }
+    // The program is ending: no timer ticks any more, started before or after.
+    void Halt();
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -32,6 +35,7 @@ protected:
 private:
     std::map<int, std::function<void()>> ticks_;
     unsigned refuseNext_ = 0;
+    bool halted_ = false;
 };
 
 class FormWindow;
@@ -49,6 +53,8 @@ public:
     void FormDestroying(TForm& form) override;
     // Shows the main window, activates it and runs Qt's event loop until it is closed.
     void Run(TForm& mainForm) override;
+    // Qt's full Unicode case mapping (QString::toLower).
+    std::string LowerCase(const std::string& utf8) const override;
 
     FormWindow* WindowOf(const TForm& form) const;
     // Test seam: called once the main window is shown, before the loop runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "components/qt/X11Hints.h"
 
 #include <QGuiApplication>
@@ -7,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
+// Xlib last: its macros (None, Status, Bool) would clash with the Qt headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace comp::qt {
 
@@ -27,6 +31,24 @@ std::array<xcb_atom_t, N> Atoms(xcb_connection_t* c, const std::array<const char
     }
     return atoms;
 }
+// A text property of the kind window managers read without UTF-8 support, encoded as X11 asks
+// for one (ICCCM): STRING when the text is all Latin-1, COMPOUND_TEXT otherwise. Xlib's
+// conversion does it, whatever the process's locale.
+void SetLegacyText(Display* display, xcb_connection_t* c, xcb_window_t win, xcb_atom_t property, const QByteArray& utf8)
+{
+    if (!display)
+        return;
+    QByteArray text = utf8;
+    char* list[] = {text.data()};
+    XTextProperty prop{};
+    if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &prop) < 0)
+        return;
+    // The atom was interned on Xlib's side of the shared connection: the same server atom.
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, property, static_cast<xcb_atom_t>(prop.encoding),
+                        static_cast<std::uint8_t>(prop.format), static_cast<std::uint32_t>(prop.nitems), prop.value);
+    XFree(prop.value);
+}
+
 } // namespace
 
 void SetFrameHints(QWidget* window, const host::WindowFrame& frame, const QString& iconName)
@@ -68,8 +90,7 @@ void SetFrameHints(QWidget* window, const host::WindowFrame& frame, const QStrin
     if (netIconName != XCB_ATOM_NONE && utf8 != XCB_ATOM_NONE)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, netIconName, utf8, 8,
                             static_cast<std::uint32_t>(name.size()), name.constData());
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, XCB_ATOM_WM_ICON_NAME, XCB_ATOM_STRING, 8,
-                        static_cast<std::uint32_t>(name.size()), name.constData());
+    SetLegacyText(x11->display(), c, win, XCB_ATOM_WM_ICON_NAME, name);
     xcb_flush(c);
 }
 
@@ -85,9 +106,7 @@ void SetExactTitle(QWidget* window, const QString& title)
     if (netName != XCB_ATOM_NONE && utf8 != XCB_ATOM_NONE)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, netName, utf8, 8,
                             static_cast<std::uint32_t>(name.size()), name.constData());
-    const xcb_atom_t nameType = utf8 != XCB_ATOM_NONE ? utf8 : xcb_atom_t(XCB_ATOM_STRING);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, XCB_ATOM_WM_NAME, nameType, 8,
-                        static_cast<std::uint32_t>(name.size()), name.constData());
+    SetLegacyText(x11->display(), c, win, XCB_ATOM_WM_NAME, name);
     xcb_flush(c);
 }
 

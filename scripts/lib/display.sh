@@ -1,10 +1,12 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the scripts that show the program on a virtual display. Source it, with $work set to
 # a private folder; it sets x_pid / wm_pid for the caller's clean-up.
 
 # A private Xvfb. Xvfb picks a free display itself and writes its number once it accepts clients,
 # so displays started at the same moment never collide. Exports DISPLAY; fails if none came up.
+# An argument sets the screen (width x height x depth; 1024x768x24 when none).
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   x_pid=$!
   for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
   [ -s "$work/display" ] || return 1

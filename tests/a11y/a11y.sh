@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a screen reader sees it: on a private session bus with the AT-SPI registry,
 # under Xvfb, the accessibility tree is read and driven by check_tree.py. No window manager: the
 # program takes the keyboard focus by itself, and one started just before it was seen now and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The running program's accessibility tree as a screen reader reads it through AT-SPI: the
 window, the colour screen and the eight controls with their roles and names, nothing decorative,
 the sliders' values with their spoken form (decimal = hexadecimal, as the window shows them),

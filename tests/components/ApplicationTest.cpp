@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: its title from the program file's name, and errors escaping handlers,
 // which Dispatch hands to it to show with the title and a full stop, cancelling any mouse
 // capture, before the program goes on.
 #include <stdexcept>
 
 #include "ComponentFixture.h"
+#include "support/TitleCases.h"
 
 using namespace comp;
 using namespace component_tests;
@@ -36,29 +38,23 @@ INSTANTIATE_TEST_SUITE_P(
                     StopCase{"cyrillic_ending", "Недостаточно таймеров", "Недостаточно таймеров."}),
     RowName{});
 
-struct TitleCase {
-    const char* name;
-    const char* path;
-    const char* title;
-};
-
 class TitleFromExeName : public testing::TestWithParam<TitleCase> {};
 
+// With the headless platform: the C library's case mapping.
 TEST_P(TitleFromExeName, FolderAndExtensionsDroppedFirstCharacterKeptRestLower)
 {
     EXPECT_EQ(TApplication::TitleFromExeName(GetParam().path), GetParam().title);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, TitleFromExeName,
-    testing::Values(TitleCase{"bare_lower_case", "rgbmodel", "rgbmodel"},
-                    TitleCase{"unix_path_upper_case_many_dots", "/usr/bin/ABC.DEF.EXE", "Abc"},
-                    TitleCase{"windows_path_mixed_case", "C:\\x\\MyProg.exe", "Myprog"},
-                    TitleCase{"relative_with_dot_folder", "./build.dir/rgbmodel", "rgbmodel"},
-                    TitleCase{"cyrillic", "/opt/цвет/МОДЕЛЬ.bin", "Модель"},
-                    TitleCase{"cyrillic_lower_case", "модель", "модель"},
-                    TitleCase{"first_character_left_as_it_is", "rGBMODEL", "rgbmodel"}),
-    RowName{});
+INSTANTIATE_TEST_SUITE_P(Paths, TitleFromExeName, testing::ValuesIn(kTitleCases), RowName{});
+
+TEST(PlatformLowerCase, MalformedUtf8IsCopiedAndTheRestStillLowered)
+{
+    const HeadlessPlatform platform;
+    EXPECT_EQ(platform.LowerCase("A\xFF" "B\xC3"), "a\xFF" "b\xC3");
+    EXPECT_EQ(platform.LowerCase("\xED\xA0\x80Ä"), "\xED\xA0\x80ä") << "an encoded surrogate is no character";
+    EXPECT_EQ(platform.LowerCase("\xC0\xC1Z"), "\xC0\xC1z") << "overlong forms are no characters";
+}
 
 using Exceptions = Headless;
 

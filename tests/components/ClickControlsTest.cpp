@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check box and the button: what clicks them (mouse, Space, Enter) and what does not, with
 // the click notifications counted and in order.
 #include "ComponentFixture.h"

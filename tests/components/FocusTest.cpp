@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard focus on the real window: the first activation, Tab and arrow traversal, and the keys
 // that must do nothing. Every focus move is one notification to the window, in order.
 #include "ComponentFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading form descriptions: what a well-formed text builds, and how each kind of mistake is
 // refused with an EReadError naming the line, the component and the property.
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Repaint marks of the graphic controls, and density scaling of the real window (MulDiv's
 // rounding included).
 #include <climits>

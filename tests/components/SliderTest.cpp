@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The slider: position writes, keyboard input and mouse input (arrows, track, thumb, repeat),
 // with the change notifications they give, counted and in order.
 #include <climits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The periodic timer on the virtual clock: Enabled writes and the phase, coalescing while the
 // thread is busy, and refused system timers.
 #include <functional>

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program under Xvfb and openbox, then: the first focus and a key on the red slider,
-# a timer tick, Enter on the reset button, the window manager hints, Alt+F4, exit code 0 and
-# nothing printed.
+# a timer tick, Enter on the reset button, the window manager hints, the focus marks while
+# another window is active, Alt+F4, exit code 0 and nothing printed.
 set -uo pipefail
 exe=$1
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
 cleanup() {
   [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
+  [ -n "${other_pid:-}" ] && kill "$other_pid" 2>/dev/null
   [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
   [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null
   rm -rf "$work"
@@ -77,6 +79,18 @@ xdotool key space Tab Tab Tab Return
 expect_pixel 100 100 "0,0,0" "Enter on the reset button"
 sleep 1.1
 expect_pixel 100 100 "0,0,0" "Space reached the restored switch and stopped its timer"
+
+# Another window takes the focus: the button's default frame and its focus dots go, and come back
+# with the activation, the focus still on the button.
+expect_pixel 8 352 "0,0,0" "the focused button's default frame"
+xmessage -geometry +700+600 other >"$work/other.log" 2>&1 &
+other_pid=$!
+other=$(timeout 10 xdotool search --sync --onlyvisible --class xmessage | head -n1) || fail "no second window"
+xdotool windowactivate --sync "$other"
+expect_pixel 8 352 "255,255,255" "no default frame while another window is active"
+kill "$other_pid"; wait "$other_pid" 2>/dev/null; other_pid=
+xdotool windowactivate --sync "$win"
+expect_pixel 8 352 "0,0,0" "the default frame back with the activation"
 
 xdotool key alt+F4
 for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done

@@ -23,7 +23,7 @@ ALLOWED = {
 }
 
 # The component layer from the ground up; a file may include only files at its level or below.
-COMPONENT_ORDER = ["SysUtils", "Timers", "Classes", "Graphics", "PropValue", "Controls", "Platform",
+COMPONENT_ORDER = ["SysUtils", "Timers", "Classes", "Graphics", "PropValue", "Controls", "Platform", "TextCase",
                    "StdCtrls", "ExtCtrls", "Forms", "FormReader"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

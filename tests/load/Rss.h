@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Resident memory of this process, for the "memory stays flat" checks.
 #include <cstdio>

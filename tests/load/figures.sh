@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the model, soak and load tests of a build and prints their figures (the "FIGURE:" lines:
 # steps checked, events per second, memory before and after). Fails when one of those tests does.
 # Usage: tests/load/figures.sh [build folder, default build/]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One virtual day of the headless window under random input, checked against the reference
 // model after every step, with its memory measured after the first virtual hour and at the end.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour-mixing logic on the headless platform: the change reaction, the reset, the
 // automatic stepping and the grey-shades switch, in virtual time.
 #include <gtest/gtest.h>

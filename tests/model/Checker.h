@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drives the real main window (headless, on the virtual clock) and the reference model with the
 // same steps and compares everything the window shows or does after each one; shrinks a failing

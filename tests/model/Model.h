@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A reference model of the whole window's behaviour, written from the rules the program has to
 // follow and deliberately sharing no code with it: its own slider geometry, its own texts, its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One step of user input or time, the vocabulary shared by the reference model, the checker, the
 // random sequence generator and the shrinker. A sequence prints as C++ that builds it again, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window against its reference model: long random sequences of keys, clicks, drags, held
 // arrows and tracks, idle and busy time, compared after every step; and the short sequences that
 // once showed a difference, replayed as fixed cases.

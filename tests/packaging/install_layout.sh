@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` lays out, checked as the desktop would read it: exactly the expected
 # files; a menu entry and AppStream data the validators accept and that point at each other, at
 # the icons and at the program; icons of the right sizes made from the roses; manual pages man
@@ -57,8 +58,8 @@ check "the program is executable" test -x "$prefix/bin/rgbmodel"
 
 # ------------------------------------------------------------------------------ the menu entry
 entry=$prefix/share/applications/$app_id.desktop
-# Hints (two main categories: the program is both Education and Science) are not errors.
-check "desktop-file-validate" bash -c "out=\$(desktop-file-validate '$entry'); rc=\$?; echo \"\$out\"; [ \$rc = 0 ] && ! grep -qE ': (error|warning):' <<<\"\$out\""
+# Not even a hint: one main category, so the program shows once in a menu.
+check "desktop-file-validate, silent" bash -c "out=\$(desktop-file-validate '$entry' 2>&1); rc=\$?; echo \"\$out\"; [ \$rc = 0 ] && [ -z \"\$out\" ]"
 key() { sed -n "s/^$1=//p" "$entry"; }
 expect_key() { # key, value
   check "entry $1=$2" test "$(key "$(sed 's/[][]/\\&/g' <<<"$1")")" = "$2"
@@ -69,7 +70,7 @@ expect_key "Name[en]" "RGB colour model"
 expect_key Exec rgbmodel
 expect_key Icon $app_id
 expect_key Terminal false
-expect_key Categories "Education;Science;"
+expect_key Categories "Education;ComputerScience;"
 check "entry has a Russian and an English comment" test -n "$(key Comment)" -a -n "$(key 'Comment\[en\]')"
 check "the entry starts the installed program" test -x "$prefix/bin/$(key Exec)"
 check "every icon size is there for the entry's Icon" bash -c \
@@ -81,6 +82,9 @@ check "appstreamcli validate --no-net" appstreamcli validate --no-net --strict "
 # The tree as a software centre sees it: the launchable must name an entry that is there.
 check "appstreamcli validate-tree --no-net" appstreamcli validate-tree --no-net --strict "$work"
 check "the component id is the desktop id" grep -q "<id>$app_id</id>" "$metainfo"
+check "the project licence: the program's and the embedded face's" \
+  grep -q "<project_license>GPL-3.0-or-later AND LGPL-2.1-or-later</project_license>" "$metainfo"
+check "the copyright file names the program's licence" grep -q "^License: GPL-3+" "$prefix/share/doc/rgbmodel/copyright"
 
 # ------------------------------------------------------------------------------------- icons
 # Square at each size; the picture (wider than tall) is padded, not stretched, so the top and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program from start to end: start-up errors, the first focus, Tab through the real window,
 // the exception box with the loop going on, the window's close and the termination signals.
 #include <QApplication>
@@ -127,6 +128,33 @@ INSTANTIATE_TEST_SUITE_P(
                     "EJPEG", "Image1"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+TEST(Program, StartupErrorBoxIsAModalWindowOfItsOwnAndEndsTheProgramWithOne)
+{
+    QString title;
+    std::string text;
+    bool modal = false, dismissed = false;
+    ui::ProgramHooks hooks;
+    hooks.formText = [&] {
+        // Read the real box while it is open (its own loop runs the timer), then press Return.
+        QTimer::singleShot(0, [&] {
+            auto* box = dynamic_cast<qt::BoxWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->View().Text();
+            modal = box->windowModality() == Qt::ApplicationModal;
+            QTest::keyClick(box, Qt::Key_Return);
+            dismissed = !box->isVisible();
+        });
+        return std::string("object Form1: TForm1\n  Colour = clSunset\nend\n");
+    };
+    EXPECT_EQ(RunProgramWith(hooks), 1);
+    EXPECT_EQ(title, QStringLiteral("Application Error"));
+    EXPECT_EQ(text.rfind("Exception EReadError in module test_program.\n", 0), 0u) << text;
+    EXPECT_NE(text.find("property Colour"), std::string::npos) << text;
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(dismissed);
+}
+
 TEST(Program, StartsWithTheRedSliderFocusedAndTabWalksTheWindow)
 {
     std::vector<std::string> order;
@@ -226,13 +254,30 @@ TEST(Program, RefusedTimerIsReportedAndTheSwitchRetries)
 
 TEST(Program, TimerTicksOnTheEventLoopAndStopsWithTheWindow)
 {
-    const int rc = RunWith([] {
-        Form1->Timer3->SetInterval(20); // a short period, so the test waits little
-        Form1->CheckBox3->Toggle();
-        QTRY_VERIFY_WITH_TIMEOUT(BlueValue >= 20, 2000);
-        EXPECT_EQ(Form1->ScrollBar3->Position(), BlueValue);
-    });
-    EXPECT_EQ(rc, 0);
+    int ticksAfterClose = 0, ticksBeforeClose = 0;
+    bool closed = false;
+    ui::ProgramHooks hooks;
+    hooks.started = [&] {
+        QTimer::singleShot(0, [&] {
+            Form1->Timer3->SetInterval(20); // a short period, so the test waits little
+            auto inner = Form1->Timer3->OnTimer();
+            Form1->Timer3->SetOnTimer([&, inner](TObject* s) {
+                ++(closed ? ticksAfterClose : ticksBeforeClose);
+                inner(s);
+            });
+            Form1->CheckBox3->Toggle();
+            QTRY_VERIFY_WITH_TIMEOUT(BlueValue >= 20, 2000);
+            EXPECT_EQ(Form1->ScrollBar3->Position(), BlueValue);
+            closed = true;
+            MainWindow()->close();
+            // The loop goes on a while after the close, for five periods of the timer: a timer
+            // left running would tick in it.
+            QTest::qWait(100);
+        });
+    };
+    EXPECT_EQ(RunProgramWith(hooks), 0);
+    EXPECT_GE(ticksBeforeClose, 2);
+    EXPECT_EQ(ticksAfterClose, 0) << "a tick came after the window was closed";
 }
 
 TEST(Program, ShowsTheIconAndBothPicturesDecodedAheadOnceEach)
@@ -265,6 +310,64 @@ TEST_P(TerminationSignal, EndsTheProgramCleanlyWithZero)
     ui::ProgramHooks hooks;
     hooks.started = [sig = GetParam().signal] { QTimer::singleShot(0, [sig] { std::raise(sig); }); };
     EXPECT_EQ(RunProgramWith(hooks), 0);
+}
+
+// The real start-up error box (a broken picture), then the signal from inside the box's own loop.
+// Should the signal be lost, a fail-safe presses OK after 5 s so that the test fails, not hangs.
+TEST_P(TerminationSignal, EndsTheStartupErrorBoxAtOnceWithOne)
+{
+    bool boxOpenAtSignal = false, failSafeFired = false;
+    ui::ProgramHooks hooks;
+    hooks.started = [] { ADD_FAILURE() << "the loop must not run"; };
+    hooks.resources = [&, sig = GetParam().signal](const std::string& name) {
+        if (name != "monitor.jpg")
+            return ui::EmbeddedResources()(name);
+        QTimer::singleShot(0, [&, sig] {
+            boxOpenAtSignal = dynamic_cast<qt::BoxWindow*>(QApplication::activeModalWidget()) != nullptr;
+            std::raise(sig);
+        });
+        QTimer::singleShot(5000, [&] {
+            failSafeFired = true;
+            if (auto* box = dynamic_cast<qt::BoxWindow*>(QApplication::activeModalWidget()))
+                box->Dismiss();
+        });
+        return std::vector<std::uint8_t>{'G', 'I', 'F'};
+    };
+    EXPECT_EQ(RunProgramWith(hooks), 1);
+    EXPECT_TRUE(boxOpenAtSignal) << "the signal came while the box was up";
+    EXPECT_FALSE(failSafeFired) << "the box stayed open after the signal";
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+// The exception box inside the main loop: the signal ends the box, the handler and the loop.
+TEST_P(TerminationSignal, EndsTheExceptionBoxAndTheLoopWithZero)
+{
+    bool boxOpenAtSignal = false, failSafeFired = false, loopWentOn = false;
+    ui::ProgramHooks hooks;
+    hooks.started = [&, sig = GetParam().signal] {
+        Form1->ScrollBar1->OnChange = [](TObject*) { throw comp::EOutOfResources("Not enough timers available"); };
+        QTimer::singleShot(0, [&, sig] {
+            QTimer::singleShot(0, [&, sig] {
+                boxOpenAtSignal = dynamic_cast<qt::BoxWindow*>(QApplication::activeModalWidget()) != nullptr;
+                std::raise(sig);
+            });
+            QTimer::singleShot(5000, [&] {
+                failSafeFired = true;
+                if (auto* box = dynamic_cast<qt::BoxWindow*>(QApplication::activeModalWidget()))
+                    box->Dismiss();
+                if (auto* w = MainWindow())
+                    w->close();
+            });
+            QApplication::setActiveWindow(MainWindow());
+            QTest::keyClick(MainWindow(), Qt::Key_End); // the red slider has the focus
+            // Anything queued after the handler must not run: the loop was told to end.
+            QTimer::singleShot(0, [&] { loopWentOn = true; });
+        });
+    };
+    EXPECT_EQ(RunProgramWith(hooks), 0);
+    EXPECT_TRUE(boxOpenAtSignal) << "the signal came while the box was up";
+    EXPECT_FALSE(failSafeFired) << "the box stayed open after the signal";
+    EXPECT_FALSE(loopWentOn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal,

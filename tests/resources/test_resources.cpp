@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures in resources/ are drawn by tools/artgen and committed. The program lays its own
 // screen over the monitor's glass and paints dots on the magnifier's lens at fixed places, and
 // its JPEG reader takes baseline files only; these tests pin the pictures to those needs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh main window per test, built from the real form description on the headless platform
 // with a virtual clock, plus a log of what each handler and control write.

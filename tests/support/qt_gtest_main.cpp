@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main() for tests that need a QApplication: Qt's offscreen platform unless a display is asked for.
 #include <QApplication>
 #include <gtest/gtest.h>

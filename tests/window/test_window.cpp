@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as it is painted: built from the embedded form description on Qt's offscreen
 // platform and rendered to an image, pixel by pixel where the layout fixes pixels.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three pictures the program ships. Each function paints from scratch and returns the
 // finished image; nothing here depends on time, locale or random state, so a rerun writes
 // byte-identical files and a diff in resources/ always means someone changed a drawing.

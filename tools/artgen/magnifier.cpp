@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The magnifying glass. The lens is a circle seen turned away a little, so it projects to an
 // ellipse leaning right: that is the only round shape that covers all three dot areas (which
 // span a 337 px diagonal) and still fits a 318 px wide picture with its rim.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // artgen OUTPUT_DIR: writes monitor.jpg, magnifier.jpg, mainicon.png and mainicon.ico.
 #include "artwork.h"
 #include "paintkit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The beige CRT monitor. All coordinates are picture pixels; the glass rectangle is fixed by
 // where the program draws its screen, and everything else is laid out around it.
 #include "artwork.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window icon: two pink roses among leaves. Painted eight times larger and averaged down,
 // because at 50 x 42 a directly rasterised petal edge is just a jagged pixel.
 #include "artwork.h"

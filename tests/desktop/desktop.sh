@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The real program on the displays a desktop can give it:
+# - no display at all, or one that does not answer: exit 1 and a message naming it;
+# - an 8-bit screen, where Qt paints nothing: exit 1 and a message, no window;
+# - a dense screen, its density set the way desktops set it (Xft.dpi in the X resources, or
+#   QT_SCALE_FACTOR): the window is scaled by the layout's own rule, not stretched by Qt, and
+#   keeps its place on the screen;
+# - a program file named outside Latin-1: the taskbar name in COMPOUND_TEXT, readable, as the
+#   caption is.
+set -uo pipefail
+exe=$1
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS WAYLAND_DISPLAY XDG_SESSION_TYPE
+cleanup() {
+  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+passes=0
+fail() { echo "FAIL: $*"; [ -f "$work/app.log" ] && cat "$work/app.log"; failures=$((failures + 1)); }
+pass() { passes=$((passes + 1)); }
+. "$(dirname "$0")/../../scripts/lib/display.sh"
+
+# Copies of the program under other file names (the name is the taskbar name).
+cp "$exe" "$work/Программа" && cp "$exe" "$work/Über"
+
+# --- no display
+for display in "" ":999"; do
+  DISPLAY=$display timeout 10 "$work/Программа" >"$work/app.log" 2>&1; rc=$?
+  if [ "$rc" != 1 ]; then fail "DISPLAY='$display': exit code $rc, expected 1"
+  elif ! grep -q "^Программа: no display could be opened: " "$work/app.log"; then fail "DISPLAY='$display': message"
+  elif [ -n "$display" ] && ! grep -q "\"$display\"" "$work/app.log"; then fail "DISPLAY='$display': the display tried is not named"
+  elif [ -z "$display" ] && ! grep -q "DISPLAY is not set" "$work/app.log"; then fail "DISPLAY unset: message"
+  else pass; fi
+done
+
+# --- an 8-bit screen
+start_xvfb 1280x1024x8 || { echo "FAIL: Xvfb (8 bits) did not start"; exit 1; }
+timeout 10 "$exe" >"$work/app.log" 2>&1; rc=$?
+if [ "$rc" != 1 ]; then fail "8-bit screen: exit code $rc, expected 1"
+elif ! grep -q "8 bits per pixel" "$work/app.log"; then fail "8-bit screen: message"
+elif grep -q "QPainter" "$work/app.log"; then fail "8-bit screen: Qt tried to paint"
+else pass; fi
+kill "$x_pid"; wait "$x_pid" 2>/dev/null; x_pid=
+
+# --- dense screens, under a window manager
+start_xvfb 1280x1024x24 || { echo "FAIL: Xvfb did not start"; exit 1; }
+start_openbox || { echo "FAIL: openbox did not start"; exit 1; }
+
+# Starts a copy of the program, waits for its window; sets win, cx, cy, width, height.
+show() { # program [VAR=value...]
+  local program=$1; shift
+  env "$@" "$program" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  win=$(timeout 10 xdotool search --sync --onlyvisible --name 'RGB' | head -n1)
+  [ -n "$win" ] || return 1
+  sleep 0.3
+  local info
+  info=$(xwininfo -id "$win")
+  cx=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
+  cy=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
+  width=$(echo "$info" | sed -n 's/.*Width: *//p')
+  height=$(echo "$info" | sed -n 's/.*Height: *//p')
+}
+close() {
+  kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; app_pid=
+  for _ in $(seq 100); do [ -z "$(xdotool search --onlyvisible --name 'RGB' 2>/dev/null)" ] && return; sleep 0.05; done
+}
+pixel() { # x y (client coordinates) -> "r,g,b"
+  import -window root -crop 1x1+$((cx + $1))+$((cy + $2)) -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n1
+}
+
+# name, X resources' density, QT_SCALE_FACTOR, client size, and the top-left corner of the red
+# slider's sunken frame (the button shadow colour, nothing of it above-left of the corner): at
+# N = 16, ScrollBar1 lies at 9, 281, its frame at 8, 280.
+shadow=160,160,160
+while read -r name dpi factor size corner; do
+  echo "Xft.dpi: $dpi" | xrdb -merge
+  vars=()
+  [ "$factor" != - ] && vars+=("QT_SCALE_FACTOR=$factor")
+  if ! show "$work/Программа" "${vars[@]}"; then fail "$name: no window"; close; continue; fi
+  frame=$(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)/\1 \3/p')
+  read -r fl ft <<<"$frame"
+  hints=$(xprop -id "$win" WM_NORMAL_HINTS)
+  read -r fx fy <<<"${corner/,/ }"
+  if [ "${width}x${height}" != "$size" ]; then fail "$name: client area ${width}x${height}, expected $size"
+  elif [ "$((cx - fl)),$((cy - ft))" != "223,115" ]; then fail "$name: frame at $((cx - fl)),$((cy - ft)), expected 223,115"
+  elif ! echo "$hints" | grep -q "program specified minimum size: ${size/x/ by }"; then fail "$name: size hints $hints"
+  elif [ "$(pixel "$fx" "$fy")" != "$shadow" ] || [ "$(pixel $((fx - 1)) $((fy - 1)))" = "$shadow" ]; then
+    fail "$name: the slider frame's corner is not at $corner"
+  else pass; fi
+  close
+done <<'ROWS'
+plain_96 96 - 514x394 6,227
+xft_120 120 - 633x485 8,280
+xft_144 144 - 633x485 8,280
+xft_192 192 - 791x606 10,350
+qt_scale_factor_1_5 96 1.5 633x485 8,280
+ROWS
+echo "Xft.dpi: 96" | xrdb -merge
+
+# --- the taskbar name: STRING for Latin-1, COMPOUND_TEXT beyond it, both read back as written;
+# the Cyrillic caption in COMPOUND_TEXT
+while read -r program type; do
+  if ! show "$work/$program"; then fail "$program: no window"; close; continue; fi
+  got=$(LC_ALL=C.UTF-8 xprop -id "$win" WM_ICON_NAME)
+  if [ "$got" != "WM_ICON_NAME($type) = \"$program\"" ]; then fail "$program: $got"
+  elif [ "$(LC_ALL=C.UTF-8 xprop -id "$win" _NET_WM_ICON_NAME)" != "_NET_WM_ICON_NAME(UTF8_STRING) = \"$program\"" ]; then
+    fail "$program: $(xprop -id "$win" _NET_WM_ICON_NAME)"
+  elif [ "$(LC_ALL=C.UTF-8 xprop -id "$win" WM_NAME)" != 'WM_NAME(COMPOUND_TEXT) = "Цветовая модель RGB"' ]; then
+    fail "$program: the caption $(LC_ALL=C.UTF-8 xprop -id "$win" WM_NAME)"
+  else pass; fi
+  close
+done <<'ROWS'
+Программа COMPOUND_TEXT
+Über STRING
+ROWS
+
+echo "desktop: $passes passed, $failures failed"
+[ "$failures" = 0 ]

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The application title with the Qt host installed: Qt's Unicode case mapping lowers every
+// character after the first.
+#include <gtest/gtest.h>
+
+#include "components/qt/QtPlatform.h"
+#include "support/TitleCases.h"
+
+namespace {
+
+class QtTitleFromExeName : public testing::TestWithParam<TitleCase> {};
+
+TEST_P(QtTitleFromExeName, FolderAndExtensionsDroppedFirstCharacterKeptRestLower)
+{
+    comp::qt::QtPlatform platform;
+    comp::SetPlatform(&platform);
+    const std::string title = comp::TApplication::TitleFromExeName(GetParam().path);
+    comp::SetPlatform(nullptr);
+    EXPECT_EQ(title, GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, QtTitleFromExeName, testing::ValuesIn(kTitleCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace

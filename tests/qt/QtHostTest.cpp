@@ -1,0 +1,351 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Qt host on the offscreen platform: Qt's keys in the layer's terms, keys and the left
+// button through the one window into the form, the focus marks with the window's activation,
+// what a screen reader is told (roles, names, values, the colour screen, the events in order),
+// and the message box window.
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "components/qt/Accessibility.h"
+#include "components/qt/BoxWindow.h"
+#include "components/qt/FormWindow.h"
+#include "components/qt/Input.h"
+#include "components/qt/QtPlatform.h"
+#include "ui/Program.h"
+
+using namespace comp;
+
+namespace {
+
+// Table rows are named by their `name`.
+struct RowName {
+    template <class P>
+    std::string operator()(const testing::TestParamInfo<P>& row) const
+    {
+        return row.param.name;
+    }
+};
+
+// ----------------------------------------------------------------------------------- key mapping
+
+struct MapCase {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    TKey expected;
+    TShiftState shift;
+};
+
+class KeyMapping : public testing::TestWithParam<MapCase> {};
+
+TEST_P(KeyMapping, QtKeyToLayerKey)
+{
+    const QKeyEvent e(QEvent::KeyPress, GetParam().key, GetParam().modifiers);
+    EXPECT_EQ(qt::MapKey(e), GetParam().expected);
+    EXPECT_EQ(qt::MapShift(e), GetParam().shift);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyMapping,
+    testing::Values(MapCase{"Return", Qt::Key_Return, {}, TKey::Enter, 0},
+                    MapCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, TKey::Enter, 0},
+                    MapCase{"ShiftTab", Qt::Key_Tab, Qt::ShiftModifier, TKey::Tab, ssShift},
+                    MapCase{"BacktabIsShiftTab", Qt::Key_Backtab, {}, TKey::Tab, ssShift},
+                    MapCase{"Escape", Qt::Key_Escape, {}, TKey::Escape, 0},
+                    MapCase{"LatinLetterWithAlt", Qt::Key_A, Qt::AltModifier, TKey::Letter, ssAlt},
+                    MapCase{"Digit", Qt::Key_7, {}, TKey::Letter, 0},
+                    MapCase{"CyrillicLetter", 0x0416, {}, TKey::Letter, 0},
+                    MapCase{"Punctuation", Qt::Key_Comma, {}, TKey::Other, 0},
+                    MapCase{"FunctionKeyWithCtrlAndMeta", Qt::Key_F1, Qt::ControlModifier | Qt::MetaModifier,
+                            TKey::Other, ssCtrl}),
+    RowName{});
+
+// What the window would have handed to the platform's bridge.
+struct Heard {
+    QAccessible::Event type;
+    std::string who; // the control's name, or "window"
+    QVariant value;
+    QAccessible::State changed{};
+};
+
+class QtHost : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetPlatform(&platform);
+        platform.exceptionBoxHook = [this](const std::string&, const std::string& text) { boxes.push_back(text); };
+        RedValue = GreenValue = BlueValue = 0;
+        form = ui::CreateMainForm(ui::EmbeddedFormText(), ui::EmbeddedResources(), 0);
+        Application().SetMainForm(form.get());
+        window = std::make_unique<qt::FormWindow>(form.get());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QApplication::setActiveWindow(window.get());
+        QApplication::processEvents();
+        ASSERT_TRUE(window->isActiveWindow());
+        qt::SetAnnounceListener([this](QAccessibleEvent& e) {
+            Heard h{e.type(), NameOf(e.accessibleInterface()), {}, {}};
+            if (e.type() == QAccessible::ValueChanged)
+                h.value = static_cast<QAccessibleValueChangeEvent&>(e).value();
+            if (e.type() == QAccessible::StateChanged)
+                h.changed = static_cast<QAccessibleStateChangeEvent&>(e).changedStates();
+            heard.push_back(h);
+        });
+    }
+    void TearDown() override
+    {
+        qt::SetAnnounceListener(nullptr);
+        window.reset();
+        Application().SetMainForm(nullptr);
+        form.reset();
+        SetPlatform(nullptr);
+    }
+
+    std::string NameOf(QAccessibleInterface* iface) const
+    {
+        if (!iface)
+            return "?";
+        for (TControl* c : form->Controls())
+            if (window->Accessibility()->InterfaceOf(c) == iface)
+                return c->Name();
+        return "window";
+    }
+    QPoint In(const TControl* c, int dx, int dy) const { return qt::FormWindow::RectOf(c).topLeft() + QPoint(dx, dy); }
+    QAccessibleInterface* Tree() const { return QAccessible::queryAccessibleInterface(window.get()); }
+    QAccessibleInterface* Node(const TControl* c) const { return window->Accessibility()->InterfaceOf(c); }
+    std::vector<Heard> TakeHeard() { return std::exchange(heard, {}); }
+
+    qt::QtPlatform platform;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<qt::FormWindow> window;
+    std::vector<std::string> boxes;
+    std::vector<Heard> heard;
+};
+
+// -------------------------------------------------------------------------------------- input
+
+TEST_F(QtHost, KeysTakeOnePathWhateverQtCallsThem)
+{
+    ASSERT_EQ(form->ActiveControl(), form->ScrollBar1);
+    QTest::keyClick(window.get(), Qt::Key_Tab);
+    EXPECT_EQ(form->ActiveControl(), form->ScrollBar2);
+    // Backtab without Shift goes back, as Shift+Tab does.
+    QTest::keyClick(window.get(), Qt::Key_Backtab);
+    EXPECT_EQ(form->ActiveControl(), form->ScrollBar1);
+    QTest::keyClick(window.get(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(form->ActiveControl(), form->Button1);
+    QTest::keyClick(window.get(), Qt::Key_End);
+    EXPECT_EQ(RedValue, 0) << "End means nothing to the button";
+}
+
+TEST_F(QtHost, AHeldSpaceClicksOnceOnItsOneRelease)
+{
+    form->CheckBox4->SetFocus();
+    // Auto-repeat: presses and releases marked as repeats, then the real release.
+    QTest::sendKeyEvent(QTest::Press, window.get(), Qt::Key_Space, ' ', Qt::NoModifier);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ", true);
+        QApplication::sendEvent(window.get(), &release);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
+        QApplication::sendEvent(window.get(), &press);
+        EXPECT_FALSE(form->CheckBox4->Checked());
+    }
+    QTest::sendKeyEvent(QTest::Release, window.get(), Qt::Key_Space, ' ', Qt::NoModifier);
+    EXPECT_TRUE(form->CheckBox4->Checked());
+}
+
+TEST_F(QtHost, TheLeftButtonReachesTheControlUnderItAndOtherButtonsNothing)
+{
+    QTest::mouseClick(window.get(), Qt::RightButton, {}, In(form->CheckBox4, 5, 5));
+    QTest::mouseClick(window.get(), Qt::MiddleButton, {}, In(form->CheckBox4, 5, 5));
+    QWheelEvent wheel(QPointF(In(form->ScrollBar1, 100, 6)), QPointF(), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.get(), &wheel);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, In(form->ScrollBar1, 100, 6), window->mapToGlobal(In(form->ScrollBar1, 100, 6)));
+    QApplication::sendEvent(window.get(), &menu);
+    EXPECT_FALSE(form->CheckBox4->Checked());
+    EXPECT_EQ(form->ActiveControl(), form->ScrollBar1);
+    EXPECT_EQ(RedValue, 0);
+
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, In(form->CheckBox4, 5, 5));
+    EXPECT_TRUE(form->CheckBox4->Checked());
+    EXPECT_EQ(form->ActiveControl(), form->CheckBox4);
+    // The thumb dragged past the window's edge: the moves still reach the slider.
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, In(form->ScrollBar2, 16, 6));
+    QMouseEvent move(QEvent::MouseMove, QPointF(In(form->ScrollBar2, 900, 6)), QPointF(), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &move);
+    EXPECT_EQ(GreenValue, 255);
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, In(form->ScrollBar2, 900, 6));
+    EXPECT_FALSE(window->Host().MouseCaptured());
+    EXPECT_TRUE(boxes.empty());
+}
+
+// ------------------------------------------------------------------------------ focus marks
+
+TEST_F(QtHost, FocusMarksGoWithTheActivationAndComeBackWithIt)
+{
+    form->Button1->SetFocus();
+    const QImage marked = window->Render();
+    QWidget other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    QApplication::setActiveWindow(&other);
+    QApplication::processEvents();
+    ASSERT_FALSE(window->isActiveWindow());
+    EXPECT_FALSE(form->WindowActive());
+    EXPECT_EQ(form->ActiveControl(), form->Button1) << "the focus keeps its place";
+    const QImage unmarked = window->Render();
+    const QRect button = qt::FormWindow::RectOf(form->Button1);
+    EXPECT_NE(marked.copy(button), unmarked.copy(button));
+    // Outside the focused control nothing changes.
+    QImage outside = unmarked;
+    for (int y = button.top(); y <= button.bottom(); ++y)
+        for (int x = button.left(); x <= button.right(); ++x)
+            outside.setPixel(x, y, marked.pixel(x, y));
+    EXPECT_EQ(outside, marked);
+    EXPECT_FALSE(Node(form->Button1)->state().focused);
+
+    QApplication::setActiveWindow(window.get());
+    QApplication::processEvents();
+    EXPECT_EQ(window->Render(), marked);
+    EXPECT_TRUE(Node(form->Button1)->state().focused);
+}
+
+// ----------------------------------------------------------------------------- accessibility
+
+TEST_F(QtHost, TheTreeHoldsTheColourScreenAndTheControlsAndNothingDecorative)
+{
+    QAccessibleInterface* tree = Tree();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->role(), QAccessible::Window);
+    EXPECT_EQ(tree->text(QAccessible::Name), QString::fromUtf8("Цветовая модель RGB"));
+    std::vector<std::pair<QAccessible::Role, QString>> seen;
+    for (int i = 0; i < tree->childCount(); ++i) {
+        QAccessibleInterface* c = tree->child(i);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(tree->indexOfChild(c), i);
+        EXPECT_EQ(c->parent(), tree);
+        seen.emplace_back(c->role(), c->text(QAccessible::Name));
+    }
+    const std::vector<std::pair<QAccessible::Role, QString>> expected = {
+        {QAccessible::Graphic, "Смешанный цвет"},
+        {QAccessible::Slider, "Красный"},
+        {QAccessible::Slider, "Зелёный"},
+        {QAccessible::Slider, "Синий"},
+        {QAccessible::CheckBox, "Автоувеличение красного"},
+        {QAccessible::CheckBox, "Автоувеличение зелёного"},
+        {QAccessible::CheckBox, "Автоувеличение синего"},
+        {QAccessible::CheckBox, "Оттенки серого цвета"},
+        {QAccessible::Button, "Автовозвращение"},
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(tree->focusChild(), Node(form->ScrollBar1));
+    // Where each one lies on the screen, and what lies under a point.
+    const QRect bar = Node(form->ScrollBar3)->rect();
+    EXPECT_EQ(bar, QRect(window->mapToGlobal(QPoint(7, 280)), QSize(228, 13)));
+    EXPECT_EQ(tree->childAt(bar.center().x(), bar.center().y()), Node(form->ScrollBar3));
+}
+
+TEST_F(QtHost, ASliderSaysBothFormsAndEveryChangeIsHeardInOrder)
+{
+    QAccessibleInterface* red = Node(form->ScrollBar1);
+    QAccessibleInterface* screen = Node(form->Label4);
+    EXPECT_EQ(red->text(QAccessible::Description), "0 = 0");
+    EXPECT_EQ(screen->text(QAccessible::Description), QString::fromUtf8("красный 0, зелёный 0, синий 0"));
+    EXPECT_TRUE(red->state().focused && red->state().focusable);
+    EXPECT_FALSE(screen->state().focusable);
+
+    QTest::keyClick(window.get(), Qt::Key_End);
+    EXPECT_EQ(red->text(QAccessible::Description), "255 = FF");
+    EXPECT_EQ(red->valueInterface()->currentValue(), QVariant(255));
+    EXPECT_EQ(screen->text(QAccessible::Description), QString::fromUtf8("красный 255, зелёный 0, синий 0"));
+    const std::vector<Heard> h = TakeHeard();
+    ASSERT_EQ(h.size(), 3u);
+    EXPECT_EQ(h[0].type, QAccessible::ValueChanged);
+    EXPECT_EQ(h[0].who, "ScrollBar1");
+    EXPECT_EQ(h[0].value, QVariant(255));
+    EXPECT_EQ(h[1].type, QAccessible::DescriptionChanged);
+    EXPECT_EQ(h[1].who, "ScrollBar1");
+    EXPECT_EQ(h[2].type, QAccessible::DescriptionChanged);
+    EXPECT_EQ(h[2].who, "Label4");
+
+    // The same value once more tells nothing; a move of the focus tells where it went.
+    QTest::keyClick(window.get(), Qt::Key_End);
+    QTest::keyClick(window.get(), Qt::Key_Tab);
+    const std::vector<Heard> focus = TakeHeard();
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_EQ(focus[0].type, QAccessible::Focus);
+    EXPECT_EQ(focus[0].who, "ScrollBar2");
+}
+
+TEST_F(QtHost, AReadersActionsGoThroughTheControls)
+{
+    QAccessibleInterface* grey = Node(form->CheckBox4);
+    ASSERT_NE(grey->actionInterface(), nullptr);
+    EXPECT_EQ(grey->actionInterface()->actionNames(),
+              (QStringList{QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::setFocusAction()}));
+    grey->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(form->CheckBox4->Checked());
+    EXPECT_TRUE(grey->state().checked);
+    const std::vector<Heard> h = TakeHeard();
+    ASSERT_FALSE(h.empty());
+    EXPECT_EQ(h.back().type, QAccessible::StateChanged);
+    EXPECT_EQ(h.back().who, "CheckBox4");
+    EXPECT_TRUE(h.back().changed.checked);
+
+    Node(form->ScrollBar3)->valueInterface()->setCurrentValue(1000);
+    EXPECT_EQ(BlueValue, 255) << "clamped as a drag would be";
+    Node(form->Button1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(BlueValue, 0);
+    Node(form->Button1)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(form->ActiveControl(), form->Button1);
+    EXPECT_EQ(Node(form->Label4)->actionInterface(), nullptr);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// ------------------------------------------------------------------------------ message box
+
+struct BoxKeys {
+    const char* name;
+    std::vector<std::pair<QEvent::Type, int>> keys;
+    bool dismissed;
+};
+
+class BoxInput : public testing::TestWithParam<BoxKeys> {};
+
+TEST_P(BoxInput, DismissesAsTheClassicBox)
+{
+    qt::BoxWindow box("Rgbmodel", "Not enough timers available.");
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    EXPECT_EQ(box.windowTitle(), "Rgbmodel");
+    EXPECT_EQ(box.windowModality(), Qt::ApplicationModal);
+    for (auto [type, key] : GetParam().keys) {
+        QKeyEvent e(type, key, Qt::NoModifier);
+        QApplication::sendEvent(&box, &e);
+    }
+    EXPECT_EQ(!box.isVisible(), GetParam().dismissed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BoxInput,
+    testing::Values(BoxKeys{"enter", {{QEvent::KeyPress, Qt::Key_Return}}, true},
+                    BoxKeys{"escape", {{QEvent::KeyPress, Qt::Key_Escape}}, true},
+                    BoxKeys{"space_press_only_holds_ok", {{QEvent::KeyPress, Qt::Key_Space}}, false},
+                    BoxKeys{"space_press_and_release", {{QEvent::KeyPress, Qt::Key_Space}, {QEvent::KeyRelease, Qt::Key_Space}}, true},
+                    BoxKeys{"a_letter_does_nothing", {{QEvent::KeyPress, Qt::Key_A}}, false}),
+    RowName{});
+
+} // namespace
