@@ -184,10 +184,10 @@ void TJPEGImage::LoadFromMemory(const std::uint8_t* data, std::size_t size)
 {
     if (JpegDecodeAhead* ahead = JpegDecodeAhead::Current())
         if (std::optional<DecodedImage> image = ahead->Take(data, size)) {
-            image_ = std::move(*image);
+            image_ = std::make_shared<const DecodedImage>(std::move(*image));
             return;
         }
-    image_ = DecodeJpeg(data, size);
+    image_ = std::make_shared<const DecodedImage>(DecodeJpeg(data, size));
     ++decodes;
 }
 
