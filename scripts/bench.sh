@@ -168,8 +168,11 @@ e_after=$(collect after_map_ms empty | median) p_after=$(collect after_map_ms pr
 echo "FIGURE: first_frame_ms program $p_ms empty $e_ms paired_ratio $ratio (IQR $(ratios first_frame_ms | spread %.3f | cut -d' ' -f2))"
 echo "FIGURE: map_ms program $p_map empty $e_map; after the map, the program paints in $p_after ms, the empty window in $e_after ms"
 load_note=$(awk -v l="$(max_load)" 'BEGIN { if (l > 1) printf " LOAD %s", l }')
+# Above a load of 1 the run cannot show the target met: a ratio within it is UNPROVEN, not PASS.
+startup_verdict=$(verdict "$(awk -v r="$ratio" 'BEGIN { print r <= 1.10 }')")
+[ -n "$load_note" ] && [ "$startup_verdict" = PASS ] && startup_verdict=UNPROVEN
 result "first frame / empty window (paired)" "$p_ms / $e_ms ms, ratio ${ratio}x$load_note" "<= 1.10x at load < 1" \
-  "$(verdict "$(awk -v r="$ratio" 'BEGIN { print r <= 1.10 }')")"
+  "$startup_verdict"
 result "map / empty window" "$p_map / $e_map ms" "reported" "-"
 
 # ------------------------------------------------------------------ resources
