@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <future>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -72,13 +73,13 @@ QImage EmbeddedIcon()
     return reader.read();
 }
 
-// The bytes of the pictures the form names, for decoding ahead. Best effort: whatever is wrong
-// with the form or a picture is met again, and reported, when the form is read.
-comp::JpegDecodeAhead::Pictures PicturesOfTheForm(const ProgramHooks& hooks)
+// The bytes of the pictures the embedded form names, for decoding ahead. Whatever is wrong with
+// the form or a picture is met again, and reported, when the form is read.
+comp::JpegDecodeAhead::Pictures PicturesOfTheForm()
 {
-    const comp::ResourceLoader resources = hooks.resources ? hooks.resources : EmbeddedResources();
+    const comp::ResourceLoader resources = EmbeddedResources();
     comp::JpegDecodeAhead::Pictures pictures;
-    for (const std::string& name : comp::PictureResourceNames(hooks.formText ? hooks.formText() : EmbeddedFormText()))
+    for (const std::string& name : comp::PictureResourceNames(EmbeddedFormText()))
         pictures.push_back(resources(name));
     return pictures;
 }
@@ -125,9 +126,13 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     // Qt takes the first thread that asks for its thread data as the main one: this thread asks
     // before the decoding thread below reads the resources through Qt.
     QThread::currentThread();
-    // Decoding the pictures is the longest part of building the window: on a thread of its own
-    // it runs while Qt starts, and the form reader takes the images when it gets to them.
-    comp::JpegDecodeAhead picturesAhead([&hooks] { return PicturesOfTheForm(hooks); });
+    // Decoding the pictures is the longest part of building the window: on a thread of its own,
+    // which reads the embedded ones too, it runs while Qt starts, and the form reader takes the
+    // images when it gets to them. Replaced ones are not decoded ahead: the hooks that replace
+    // them run when the form is read, as they expect, and only then.
+    std::optional<comp::JpegDecodeAhead> picturesAhead;
+    if (!hooks.resources && !hooks.formText)
+        picturesAhead.emplace([] { return PicturesOfTheForm(); });
     // Frames reach the X server through the connection itself, not a shared memory segment: a
     // shared segment may be painted again only once the server has read it, so each repaint
     // would begin with a round trip to the server, two more wake-ups per timer tick, to save

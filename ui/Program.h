@@ -28,8 +28,9 @@ std::unique_ptr<TForm1> CreateMainForm(const std::string& formText, const comp::
 std::string StartupErrorText(const std::exception& e, const std::string& module);
 
 struct ProgramHooks {
-    // Replace the embedded form description or pictures (fault injection in tests). Both are
-    // also called once at start on a thread of their own, to decode the pictures ahead.
+    // Replace the embedded form description or pictures (fault injection in tests). Called only
+    // while the form is read, on the thread that runs the program (with either set, no picture is
+    // decoded ahead).
     std::function<std::string()> formText;
     comp::ResourceLoader resources;
     // Called instead of showing the start-up error box.
