@@ -66,8 +66,12 @@ bool SetFontProperty(TFont& font, const std::string& sub, const PropValue& v)
         font.SetHeight(v.AsInt(-32767, 32767));
     else if (sub == "Color")
         font.SetColor(v.AsColor());
-    else if (sub == "Name")
-        font.SetName(v.AsString());
+    else if (sub == "Name") {
+        // Every text is drawn in the one face built into the program.
+        if (v.AsString() != "MS Sans Serif")
+            v.Invalid("font " + v.text + " is not built in (only \"MS Sans Serif\" is)");
+        font.SetName(v.text);
+    }
     else if (sub == "Charset") {
         if (v.AsIdent() != "DEFAULT_CHARSET")
             v.Invalid("unknown charset " + v.text);
@@ -84,6 +88,9 @@ bool SetFontProperty(TFont& font, const std::string& sub, const PropValue& v)
             auto it = std::find_if(std::begin(styles), std::end(styles), [&](auto& e) { return s == e.first; });
             if (it == std::end(styles))
                 v.Invalid("unknown font style " + s);
+            // The built-in face is drawn regular or bold.
+            if (it->second != TFontStyle::Bold)
+                v.Invalid("font style " + s + " is not supported");
             style |= unsigned(it->second);
         }
         font.SetStyle(style);

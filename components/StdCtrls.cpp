@@ -2,6 +2,7 @@
 #include "components/StdCtrls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "components/Platform.h"
 #include "components/PropValue.h"
@@ -79,7 +80,9 @@ void TLabel::ParentFontChanged()
     if (!parentFont_)
         return;
     if (Parent()) {
-        auto keep = std::move(font_.OnChange);
+        // Taken out and emptied (a moved-from std::function may still hold its target, as
+        // libc++'s does), so that the assignment does not report itself as a change of its own.
+        auto keep = std::exchange(font_.OnChange, nullptr);
         font_.Assign(Parent()->Font());
         font_.OnChange = std::move(keep);
     }
@@ -386,8 +389,12 @@ void TScrollBar::SetProperty(const std::string& name, const PropValue& v)
         SetSmallChange(v.AsInt(1));
     else if (name == "LargeChange")
         SetLargeChange(v.AsInt(1));
-    else if (name == "PageSize")
-        SetPageSize(v.AsInt(0));
+    else if (name == "PageSize") {
+        // The thumb is square, as on a bar without a page size: a proportional one is not built.
+        if (v.AsInt(0) != 0)
+            v.Invalid("only PageSize = 0 is supported");
+        SetPageSize(0);
+    }
     else if (name == "Kind") {
         if (v.AsIdent() != "sbHorizontal")
             v.Invalid("only horizontal scroll bars are supported");
@@ -564,10 +571,12 @@ bool TButton::KeyDown(TKey key, TShiftState shift)
 
 void TButton::SetProperty(const std::string& name, const PropValue& v)
 {
-    if (name == "Default")
-        default_ = v.AsBool();
-    else if (name == "Cancel")
-        cancel_ = v.AsBool();
+    // Enter and Escape reach the focused control only: a window-wide default or cancel button is
+    // not built, so neither is accepted.
+    if (name == "Default" || name == "Cancel") {
+        if (v.AsBool())
+            v.Invalid(name + " buttons are not supported");
+    }
     else if (name == "ModalResult") {
         if (v.AsIdent() != "mrNone")
             v.Invalid("only mrNone is supported");

@@ -12,4 +12,22 @@ std::string MessageWithFullStop(const std::string& message)
     return message;
 }
 
+std::string StartupErrorText(const std::exception& e, const std::string& module)
+{
+    const auto* ce = dynamic_cast<const Exception*>(&e);
+    const std::string cls = ce ? ce->ClassName() : "Exception";
+    return "Exception " + cls + " in module " + module + ".\n" + MessageWithFullStop(e.what());
+}
+
+std::string HexDigits(std::uint32_t value)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    do {
+        out.insert(out.begin(), digits[value & 15]);
+        value >>= 4;
+    } while (value != 0);
+    return out;
+}
+
 } // namespace comp

@@ -2,6 +2,7 @@
 #pragma once
 // Errors of the component layer. Every failure is a C++ exception derived from Exception; the
 // place that dispatched the event catches it and reports it (Dispatch, Classes.h).
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -40,5 +41,13 @@ COMP_DECLARE_EXCEPTION(EReadError, Exception)
 // The text an error box shows for a message: a full stop is appended when the message is not
 // empty and its last character sorts after '.' (so "!", ")" and "." endings stay as they are).
 std::string MessageWithFullStop(const std::string& message);
+
+// The text of the box shown when an error stops the program before its message loop runs: the
+// error's class ("Exception" for one not of this layer), the module it arose in, and its message
+// with a full stop.
+std::string StartupErrorText(const std::exception& e, const std::string& module);
+
+// "0", "A", "10", "FF", "FFFFFFFF": base 16, uppercase, no prefix, no leading zeros.
+std::string HexDigits(std::uint32_t value);
 
 } // namespace comp

@@ -2,30 +2,17 @@
 #include "host/Accessible.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "components/StdCtrls.h"
+#include "components/SysUtils.h"
 
 namespace host {
 
-namespace {
-
-std::string Hex(unsigned v)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    do {
-        out.insert(out.begin(), digits[v & 15]);
-        v >>= 4;
-    } while (v != 0);
-    return out;
-}
-
-} // namespace
-
 std::string SpokenValue(int position)
 {
-    return std::to_string(position) + " = " + (position < 0 ? "-" + Hex(0u - static_cast<unsigned>(position))
-                                                             : Hex(static_cast<unsigned>(position)));
+    return std::to_string(position) + " = " + (position < 0 ? "-" + comp::HexDigits(0u - static_cast<std::uint32_t>(position))
+                                                             : comp::HexDigits(static_cast<std::uint32_t>(position)));
 }
 
 std::string MixText(comp::TColor colour)

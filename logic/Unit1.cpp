@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logic/Unit1.h"
 
+#include "components/SysUtils.h"
+
 using namespace comp;
 
 std::int32_t RedValue = 0;
@@ -17,17 +19,7 @@ constexpr std::int32_t Step = 10;
 
 std::string DecimalText(std::int32_t value) { return std::to_string(value); }
 
-std::string HexText(std::int32_t value)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    auto v = static_cast<std::uint32_t>(value);
-    std::string out;
-    do {
-        out.insert(out.begin(), digits[v & 15]);
-        v >>= 4;
-    } while (v != 0);
-    return out;
-}
+std::string HexText(std::int32_t value) { return HexDigits(static_cast<std::uint32_t>(value)); }
 
 TForm1::TForm1(TComponent* owner) : TForm(owner)
 {

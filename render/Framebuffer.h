@@ -3,6 +3,7 @@
 // A 32-bit image every host shows as it is: one pixel a word, 0xFFRRGGBB (the layout of
 // QImage::Format_RGB32 and of a 32-bit top-down Windows DIB), rows top to bottom, no padding.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace render {
@@ -27,6 +28,22 @@ public:
             height_ = other.height_;
             pixels_.assign(other.Data(), other.Data() + other.Size());
             data_ = pixels_.data();
+        }
+        return *this;
+    }
+    // A move keeps showing what the original showed.
+    Framebuffer(Framebuffer&& other) noexcept { *this = std::move(other); }
+    Framebuffer& operator=(Framebuffer&& other) noexcept
+    {
+        if (this != &other) {
+            const bool wrapped = other.Wrapped();
+            width_ = other.width_;
+            height_ = other.height_;
+            pixels_ = std::move(other.pixels_);
+            data_ = wrapped ? other.data_ : pixels_.data();
+            other.width_ = other.height_ = 0;
+            other.pixels_.clear();
+            other.data_ = other.pixels_.data();
         }
         return *this;
     }

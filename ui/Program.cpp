@@ -114,13 +114,6 @@ std::unique_ptr<TForm1> CreateMainForm(const std::string& formText, const comp::
     return form;
 }
 
-std::string StartupErrorText(const std::exception& e, const std::string& module)
-{
-    const auto* ce = dynamic_cast<const comp::Exception*>(&e);
-    const std::string cls = ce ? ce->ClassName() : "Exception";
-    return "Exception " + cls + " in module " + module + ".\n" + comp::MessageWithFullStop(e.what());
-}
-
 int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
 {
     // Qt takes the first thread that asks for its thread data as the main one: this thread asks

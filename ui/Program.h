@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "components/FormReader.h"
+#include "components/SysUtils.h"
 #include "logic/Unit1.h"
 
 namespace ui {
@@ -25,7 +26,7 @@ std::unique_ptr<TForm1> CreateMainForm(const std::string& formText, const comp::
                                        int screenPpi);
 
 // The text of the start-up error box for an error that stopped the program before its loop ran.
-std::string StartupErrorText(const std::exception& e, const std::string& module);
+using comp::StartupErrorText;
 
 struct ProgramHooks {
     // Replace the embedded form description or pictures (fault injection in tests). Called only

@@ -4,10 +4,12 @@
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QPointer>
 #include <QWindow>
 #include <algorithm>
 #include <utility>
 
+#include "components/qt/BoxWindow.h"
 #include "components/qt/FormWindow.h"
 #include "host/Accessible.h"
 
@@ -192,10 +194,116 @@ public:
     }
 };
 
+// A part of a message box: its text, or its OK button (the default button, with the focus).
+class BoxPartInterface final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    BoxPartInterface(BoxWindow* box, bool button) : box_(box), button_(button) {}
+
+    bool isValid() const override { return !box_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return box_ ? box_->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return box_ ? QAccessible::queryAccessibleInterface(box_) : nullptr; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!box_ || t != QAccessible::Name)
+            return {};
+        return button_ ? QStringLiteral("OK") : QString::fromStdString(box_->View().Text());
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!box_)
+            return {};
+        const TRect r = button_ ? box_->View().ButtonRect() : box_->View().TextRect();
+        return QRect(box_->mapToGlobal(QPoint(r.left, r.top)), QSize(r.Width(), r.Height()));
+    }
+    QAccessible::Role role() const override { return button_ ? QAccessible::Button : QAccessible::StaticText; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!box_) {
+            s.invalid = true;
+            return s;
+        }
+        if (button_) {
+            s.focusable = true;
+            s.focused = box_->isActiveWindow();
+            s.defaultButton = true;
+            s.pressed = box_->View().Pressed();
+        } else {
+            s.readOnly = true;
+        }
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        return button_ && t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (box_ && name == pressAction())
+            box_->Dismiss();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<BoxWindow> box_;
+    bool button_;
+};
+
+// A message box: an alert named by its title, holding its text and its OK button, so that a
+// screen reader reads the message out as the box opens.
+class BoxInterface final : public QAccessibleWidget {
+public:
+    explicit BoxInterface(BoxWindow* box) : QAccessibleWidget(box, QAccessible::AlertMessage)
+    {
+        for (bool button : {false, true}) {
+            parts_[button] = new BoxPartInterface(box, button);
+            ids_[button] = QAccessible::registerAccessibleInterface(parts_[button]);
+        }
+    }
+    ~BoxInterface() override
+    {
+        for (QAccessible::Id id : ids_)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return widget()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return 2; }
+    QAccessibleInterface* child(int index) const override { return index == 0 || index == 1 ? parts_[index] : nullptr; }
+    int indexOfChild(const QAccessibleInterface* c) const override
+    {
+        return c == parts_[0] ? 0 : c == parts_[1] ? 1 : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        for (QAccessibleInterface* c : parts_)
+            if (c->rect().contains(x, y))
+                return c;
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override { return widget()->isActiveWindow() ? parts_[1] : nullptr; }
+
+private:
+    QAccessibleInterface* parts_[2] = {};
+    QAccessible::Id ids_[2] = {};
+};
+
 QAccessibleInterface* Factory(const QString&, QObject* object)
 {
     if (auto* w = dynamic_cast<FormWindow*>(object))
         return new WindowInterface(w);
+    if (auto* box = dynamic_cast<BoxWindow*>(object))
+        return new BoxInterface(box);
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "components/qt/BoxWindow.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "components/qt/Accessibility.h"
 #include "components/qt/Input.h"
 #include "components/qt/X11Hints.h"
 
@@ -26,6 +28,7 @@ QPoint LocalPoint(const QMouseEvent& e)
 
 BoxWindow::BoxWindow(const std::string& title, const std::string& text) : view_(text)
 {
+    InstallAccessibleInterfaces();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
@@ -116,6 +119,13 @@ void BoxWindow::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::ActivationChange) {
         active_ = isActiveWindow();
+        // A screen reader lands on OK, the box's focus, and reads the alert around it.
+        if (active_)
+            if (QAccessibleInterface* box = QAccessible::queryAccessibleInterface(this))
+                if (QAccessibleInterface* ok = box->focusChild()) {
+                    QAccessibleEvent event(ok, QAccessible::Focus);
+                    Announce(event);
+                }
         if (!active_)
             view_.CancelMode();
         // The OK button's focus dots show only while the box is active.

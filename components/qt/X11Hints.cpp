@@ -51,6 +51,32 @@ void SetLegacyText(Display* display, xcb_connection_t* c, xcb_window_t win, xcb_
 
 } // namespace
 
+MotifHints MotifHintsFor(const host::WindowFrame& frame)
+{
+    enum : std::uint32_t {
+        HintsFunctions = 1, HintsDecorations = 2,
+        FuncMove = 4, FuncMinimize = 8, FuncClose = 32,
+        DecorBorder = 2, DecorTitle = 8, DecorMenu = 16, DecorMinimize = 32,
+    };
+    // The window keeps its size: never a resize handle or a maximise box.
+    MotifHints h{HintsFunctions | HintsDecorations, 0, 0};
+    if (frame.border) {
+        h.functions |= FuncMove;
+        h.decorations |= DecorBorder;
+    }
+    if (frame.title)
+        h.decorations |= DecorTitle;
+    if (frame.systemMenu) {
+        h.functions |= FuncClose;
+        h.decorations |= DecorMenu;
+    }
+    if (frame.minimizeBox) {
+        h.functions |= FuncMinimize;
+        h.decorations |= DecorMinimize;
+    }
+    return h;
+}
+
 void SetFrameHints(QWidget* window, const host::WindowFrame& frame, const QString& iconName)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -59,28 +85,8 @@ void SetFrameHints(QWidget* window, const host::WindowFrame& frame, const QStrin
     xcb_connection_t* c = x11->connection();
     const auto win = static_cast<xcb_window_t>(window->winId());
 
-    enum : std::uint32_t {
-        HintsFunctions = 1, HintsDecorations = 2,
-        FuncMove = 4, FuncMinimize = 8, FuncClose = 32,
-        DecorBorder = 2, DecorTitle = 8, DecorMenu = 16, DecorMinimize = 32,
-    };
-    // The window keeps its size: never a resize handle or a maximise box.
-    std::uint32_t functions = 0, decorations = 0;
-    if (frame.border) {
-        functions |= FuncMove;
-        decorations |= DecorBorder;
-    }
-    if (frame.title)
-        decorations |= DecorTitle;
-    if (frame.systemMenu) {
-        functions |= FuncClose;
-        decorations |= DecorMenu;
-    }
-    if (frame.minimizeBox) {
-        functions |= FuncMinimize;
-        decorations |= DecorMinimize;
-    }
-    const std::uint32_t motif[5] = {HintsFunctions | HintsDecorations, functions, decorations, 0, 0};
+    const MotifHints hints = MotifHintsFor(frame);
+    const std::uint32_t motif[5] = {hints.flags, hints.functions, hints.decorations, 0, 0};
     const auto [motifAtom, utf8, netIconName] =
         Atoms<3>(c, {"_MOTIF_WM_HINTS", "UTF8_STRING", "_NET_WM_ICON_NAME"});
     if (motifAtom != XCB_ATOM_NONE)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QString>
+#include <cstdint>
 
 #include "host/WindowFrame.h"
 
@@ -13,6 +14,13 @@ namespace comp::qt {
 // resize or maximise (Qt's own hints for a fixed-size window still allow resizing); and names
 // the taskbar entry after the application. Does nothing off X11.
 void SetFrameHints(QWidget* window, const host::WindowFrame& frame, const QString& iconName);
+
+// The _MOTIF_WM_HINTS words for a frame: which fields are given, the functions, the decorations.
+struct MotifHints {
+    std::uint32_t flags, functions, decorations;
+    friend bool operator==(const MotifHints&, const MotifHints&) = default;
+};
+MotifHints MotifHintsFor(const host::WindowFrame& frame);
 
 // Sets a window's title exactly as given. Qt's X11 backend appends the application's name to
 // every title, which would change both the caption and the exception box's title.

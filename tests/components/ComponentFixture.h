@@ -13,6 +13,7 @@
 #include "components/ExtCtrls.h"
 #include "components/Forms.h"
 #include "components/StdCtrls.h"
+#include "support/RowName.h"
 
 namespace component_tests {
 
@@ -59,13 +60,6 @@ void PrintTo(const Row& row, std::ostream* os)
     *os << row.name;
 }
 
-// Row names for TEST_P tables: every row type has a `name`.
-struct RowName {
-    template <class P>
-    std::string operator()(const testing::TestParamInfo<P>& info) const
-    {
-        return info.param.name;
-    }
-};
+using testing_support::RowName;
 
 } // namespace component_tests

@@ -11,19 +11,13 @@
 
 #include "host/FormHost.h"
 #include "support/HeadlessForm.h"
+#include "support/RowName.h"
 
 using namespace comp;
 
 namespace {
 
-// Table rows are named by their `name`.
-struct RowName {
-    template <class P>
-    std::string operator()(const testing::TestParamInfo<P>& row) const
-    {
-        return row.param.name;
-    }
-};
+using testing_support::RowName;
 
 using Log = std::vector<std::string>;
 
@@ -119,6 +113,42 @@ TEST_F(Host, PaintedFrameIsTheRenderersPictureOfTheSameState)
     painter.SetOptions(host.Painter().Options());
     painter.Paint(whole, {0, 0, 514, 394});
     ASSERT_EQ(whole.Width(), host.Frame().Width());
+    EXPECT_TRUE(std::equal(whole.Data(), whole.Data() + 514 * 394, host.Frame().Data()));
+}
+
+// A host that hands over its window system's image gets the picture painted straight into it.
+TEST_F(Host, PaintsStraightIntoTheHostsOwnImageAndKeepsItWhenThatGoes)
+{
+    std::vector<render::Pixel> image(514 * 394, 0xFF123456u);
+    host.PaintInto(image.data());
+    EXPECT_TRUE(host.PaintsInto(image.data()));
+    EXPECT_EQ(host.DirtyRects(), (std::vector<TRect>{{0, 0, 514, 394}})) << "all of a new image is painted";
+    host.Paint();
+    render::Framebuffer whole(514, 394);
+    render::FormPainter painter(*f.form);
+    painter.SetOptions(host.Painter().Options());
+    painter.Paint(whole, {0, 0, 514, 394});
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), whole.Data()));
+
+    // Later marks land in the image too.
+    f.form->ScrollBar3->SetPosition(99);
+    host.Paint();
+    const TRect screen = f.form->Label4->BoundsRect();
+    EXPECT_EQ(image[static_cast<std::size_t>(screen.top + 1) * 514 + screen.left + 1], render::MakePixel(0, 0, 99));
+
+    // The image going away: a copy keeps what it showed, and nothing is painted again.
+    host.Detach(true);
+    EXPECT_FALSE(host.PaintsInto(image.data()));
+    std::fill(image.begin(), image.end(), 0u);
+    EXPECT_FALSE(host.Dirty());
+    EXPECT_EQ(host.Frame().At(screen.left + 1, screen.top + 1), render::MakePixel(0, 0, 99));
+    // Gone before it could be copied: painted whole into storage of the host's own.
+    host.PaintInto(image.data());
+    host.Paint();
+    host.Detach(false);
+    EXPECT_EQ(host.DirtyRects(), (std::vector<TRect>{{0, 0, 514, 394}}));
+    host.Paint();
+    painter.Paint(whole, {0, 0, 514, 394});
     EXPECT_TRUE(std::equal(whole.Data(), whole.Data() + 514 * 394, host.Frame().Data()));
 }
 

@@ -9,19 +9,13 @@
 #include "host/Accessible.h"
 #include "host/WindowFrame.h"
 #include "support/HeadlessForm.h"
+#include "support/RowName.h"
 
 using namespace comp;
 
 namespace {
 
-// Table rows are named by their `name`.
-struct RowName {
-    template <class P>
-    std::string operator()(const testing::TestParamInfo<P>& row) const
-    {
-        return row.param.name;
-    }
-};
+using testing_support::RowName;
 
 class TFrameForm : public TForm {
 public:

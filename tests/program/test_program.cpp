@@ -312,8 +312,25 @@ TEST_P(TerminationSignal, EndsTheProgramCleanlyWithZero)
     EXPECT_EQ(RunProgramWith(hooks), 0);
 }
 
+// Raises the signal from the loop of the box about to open, noting whether the box was up by then.
+// Should the signal be lost, a fail-safe presses OK after 5 s and closes any main window, so that
+// the test fails, not hangs.
+void RaiseInsideTheBox(int sig, bool& boxOpenAtSignal, bool& failSafeFired)
+{
+    QTimer::singleShot(0, [&, sig] {
+        boxOpenAtSignal = dynamic_cast<qt::BoxWindow*>(QApplication::activeModalWidget()) != nullptr;
+        std::raise(sig);
+    });
+    QTimer::singleShot(5000, [&] {
+        failSafeFired = true;
+        if (auto* box = dynamic_cast<qt::BoxWindow*>(QApplication::activeModalWidget()))
+            box->Dismiss();
+        if (auto* w = MainWindow())
+            w->close();
+    });
+}
+
 // The real start-up error box (a broken picture), then the signal from inside the box's own loop.
-// Should the signal be lost, a fail-safe presses OK after 5 s so that the test fails, not hangs.
 TEST_P(TerminationSignal, EndsTheStartupErrorBoxAtOnceWithOne)
 {
     bool boxOpenAtSignal = false, failSafeFired = false;
@@ -322,15 +339,7 @@ TEST_P(TerminationSignal, EndsTheStartupErrorBoxAtOnceWithOne)
     hooks.resources = [&, sig = GetParam().signal](const std::string& name) {
         if (name != "monitor.jpg")
             return ui::EmbeddedResources()(name);
-        QTimer::singleShot(0, [&, sig] {
-            boxOpenAtSignal = dynamic_cast<qt::BoxWindow*>(QApplication::activeModalWidget()) != nullptr;
-            std::raise(sig);
-        });
-        QTimer::singleShot(5000, [&] {
-            failSafeFired = true;
-            if (auto* box = dynamic_cast<qt::BoxWindow*>(QApplication::activeModalWidget()))
-                box->Dismiss();
-        });
+        RaiseInsideTheBox(sig, boxOpenAtSignal, failSafeFired);
         return std::vector<std::uint8_t>{'G', 'I', 'F'};
     };
     EXPECT_EQ(RunProgramWith(hooks), 1);
@@ -347,17 +356,7 @@ TEST_P(TerminationSignal, EndsTheExceptionBoxAndTheLoopWithZero)
     hooks.started = [&, sig = GetParam().signal] {
         Form1->ScrollBar1->OnChange = [](TObject*) { throw comp::EOutOfResources("Not enough timers available"); };
         QTimer::singleShot(0, [&, sig] {
-            QTimer::singleShot(0, [&, sig] {
-                boxOpenAtSignal = dynamic_cast<qt::BoxWindow*>(QApplication::activeModalWidget()) != nullptr;
-                std::raise(sig);
-            });
-            QTimer::singleShot(5000, [&] {
-                failSafeFired = true;
-                if (auto* box = dynamic_cast<qt::BoxWindow*>(QApplication::activeModalWidget()))
-                    box->Dismiss();
-                if (auto* w = MainWindow())
-                    w->close();
-            });
+            RaiseInsideTheBox(sig, boxOpenAtSignal, failSafeFired);
             QApplication::setActiveWindow(MainWindow());
             QTest::keyClick(MainWindow(), Qt::Key_End); // the red slider has the focus
             // Anything queued after the handler must not run: the loop was told to end.

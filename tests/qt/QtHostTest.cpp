@@ -22,20 +22,15 @@
 #include "components/qt/FormWindow.h"
 #include "components/qt/Input.h"
 #include "components/qt/QtPlatform.h"
+#include "components/qt/X11Hints.h"
+#include "support/RowName.h"
 #include "ui/Program.h"
 
 using namespace comp;
 
 namespace {
 
-// Table rows are named by their `name`.
-struct RowName {
-    template <class P>
-    std::string operator()(const testing::TestParamInfo<P>& row) const
-    {
-        return row.param.name;
-    }
-};
+using testing_support::RowName;
 
 // ----------------------------------------------------------------------------------- key mapping
 
@@ -69,6 +64,35 @@ INSTANTIATE_TEST_SUITE_P(
                     MapCase{"Punctuation", Qt::Key_Comma, {}, TKey::Other, 0},
                     MapCase{"FunctionKeyWithCtrlAndMeta", Qt::Key_F1, Qt::ControlModifier | Qt::MetaModifier,
                             TKey::Other, ssCtrl}),
+    RowName{});
+
+// ----------------------------------------------------------------------------- frame hints
+
+struct HintCase {
+    const char* name;
+    host::WindowFrame frame;
+    std::uint32_t functions, decorations;
+};
+
+class Motif : public testing::TestWithParam<HintCase> {};
+
+// What X11 window managers are asked for: never resize or maximise, the rest as the frame says.
+TEST_P(Motif, HintsFollowTheFrame)
+{
+    const qt::MotifHints h = qt::MotifHintsFor(GetParam().frame);
+    EXPECT_EQ(h.flags, 3u);
+    EXPECT_EQ(h.functions, GetParam().functions);
+    EXPECT_EQ(h.decorations, GetParam().decorations);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, Motif,
+    testing::Values(
+        // move + close; border + title + menu: the window manager shows what e2e checks (0x24).
+        HintCase{"the_programs_dialog", {true, true, false, true, false, false}, 0x24, 0x1A},
+        HintCase{"with_a_minimise_box", {true, true, false, true, true, false}, 0x2C, 0x3A},
+        HintCase{"no_system_menu", {true, true, false, false, false, false}, 0x04, 0x0A},
+        HintCase{"frameless", {false, false, false, false, false, false}, 0x00, 0x00}),
     RowName{});
 
 // What the window would have handed to the platform's bridge.
@@ -347,5 +371,26 @@ INSTANTIATE_TEST_SUITE_P(
                     BoxKeys{"space_press_and_release", {{QEvent::KeyPress, Qt::Key_Space}, {QEvent::KeyRelease, Qt::Key_Space}}, true},
                     BoxKeys{"a_letter_does_nothing", {{QEvent::KeyPress, Qt::Key_A}}, false}),
     RowName{});
+
+TEST(BoxAccessible, IsAnAlertThatReadsItsTextAndPressesOk)
+{
+    qt::BoxWindow box("Rgbmodel", "Not enough timers available.");
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(alert->text(QAccessible::Name), "Rgbmodel");
+    ASSERT_EQ(alert->childCount(), 2);
+    EXPECT_EQ(alert->child(0)->role(), QAccessible::StaticText);
+    EXPECT_EQ(alert->child(0)->text(QAccessible::Name), "Not enough timers available.");
+    QAccessibleInterface* ok = alert->child(1);
+    EXPECT_EQ(ok->role(), QAccessible::Button);
+    EXPECT_EQ(ok->text(QAccessible::Name), "OK");
+    EXPECT_TRUE(ok->state().defaultButton);
+    EXPECT_EQ(alert->indexOfChild(ok), 1);
+    ok->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(box.isVisible());
+}
 
 } // namespace

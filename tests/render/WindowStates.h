@@ -62,6 +62,8 @@ inline const std::vector<WindowState>& WindowStates()
          }},
         {"pressed_check_box", 96, true, [](TForm1& f) { f.CheckBox2->MouseDown(5, 8); }},
         {"pressed_button", 96, true, [](TForm1& f) { f.Button1->MouseDown(100, 12); }},
+        // The window as it opens: active, the focus on the first slider.
+        {"opened", 96, true, [](TForm1& f) { f.ScrollBar1->SetFocus(); }},
         {"focus_scroll_bar", 96, true,
          [](TForm1& f) {
              f.ScrollBar2->SetPosition(128);
@@ -78,6 +80,8 @@ inline const std::vector<WindowState>& WindowStates()
                  c->SetEnabled(false);
          }},
         {"n16_start", 120, true, [](TForm1&) {}},
+        // As it opens on a screen of 120 pixels per inch.
+        {"n16_opened", 120, true, [](TForm1& f) { f.ScrollBar1->SetFocus(); }},
         {"n16_mix_focus", 120, true,
          [](TForm1& f) {
              Mix(f, 255, 171, 9);

@@ -6,13 +6,13 @@ object Form1: TForm1
   ClientWidth = 300
   ClientHeight = 200
   Color = $00FF00
-  BorderIcons = [biSystemMenu, biMinimize, biMaximize, biHelp]
+  BorderIcons = [biSystemMenu, biMinimize]
   BorderStyle = bsSingle
   Position = poScreenCenter
   WindowState = wsNormal
   Scaled = False
   Font.Height = -13
-  Font.Style = [fsItalic, fsUnderline, fsStrikeOut]
+  Font.Style = [fsBold]
   PixelsPerInch = 120
   TextHeight = 16
   object Label1: TLabel
@@ -30,7 +30,7 @@ object Form1: TForm1
     Position = 3
     SmallChange = 2
     LargeChange = 5
-    PageSize = 1
+    PageSize = 0
     Kind = sbHorizontal
     TabStop = True
     OnChange = ScrollBar1Change
@@ -45,8 +45,8 @@ object Form1: TForm1
   end
   object Button1: TButton
     Caption = 'Go'
-    Default = True
-    Cancel = True
+    Default = False
+    Cancel = False
     ModalResult = mrNone
     Enabled = False
     Visible = False

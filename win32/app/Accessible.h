@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The form for Windows screen readers: the client area is an IAccessible whose children are the
+// eight windowed controls, in tab order (child ids 1 to 8), each with its role, name, value and
+// state read from the component at the time of asking. Events (focus, value, state) are raised
+// with NotifyWinEvent as the components change.
+#include <windows.h>
+#include <oleacc.h>
+
+#include "components/Forms.h"
+
+namespace win {
+
+class AccessibleForm;
+
+// Made with a reference count of one, owned by the caller (Release() when the window goes).
+AccessibleForm* CreateAccessibleForm(HWND window, comp::TForm& form);
+// Answers WM_GETOBJECT for the client area; false for other objects.
+bool AnswerGetObject(AccessibleForm* acc, WPARAM wp, LPARAM lp, LRESULT& result);
+// The form is going away: every later question is answered with "not available".
+void DetachAccessibleForm(AccessibleForm* acc);
+void ReleaseAccessibleForm(AccessibleForm* acc);
+// The child id of a control (0 for none), for the events.
+long AccessibleChildId(const comp::TForm& form, const comp::TControl* control);
+
+} // namespace win

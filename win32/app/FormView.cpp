@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "win32/app/FormView.h"
+
+#include "components/StdCtrls.h"
+#include "win32/app/Accessible.h"
+
+namespace win {
+
+FormView::FormView(comp::TForm& form) : host_(form)
+{
+    host_.OnDirty = [this] {
+        if (onDirty)
+            onDirty();
+    };
+}
+
+FormView::~FormView() = default;
+
+FormWindow::FormWindow(HINSTANCE instance, const WindowSpec& spec, comp::TForm& form)
+    : view_(form), window_(std::make_unique<MainWindow>(instance, spec, view_))
+{
+    HWND hwnd = window_->Handle();
+    accessible_ = CreateAccessibleForm(hwnd, form);
+    window_->messageHook = [this](UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+        return msg == WM_GETOBJECT && AnswerGetObject(accessible_, wp, lp, result);
+    };
+    comp::TForm* f = &form;
+    view_.Host().OnFocusChanged = [hwnd, f](comp::TWinControl* now) {
+        if (now && GetFocus() == hwnd)
+            NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd, OBJID_CLIENT, AccessibleChildId(*f, now));
+    };
+    view_.Host().OnStateChanged = [hwnd, f](comp::TControl& control) {
+        const long id = AccessibleChildId(*f, &control);
+        if (id == 0)
+            return;
+        const bool slider = dynamic_cast<comp::TScrollBar*>(&control) != nullptr;
+        NotifyWinEvent(slider ? EVENT_OBJECT_VALUECHANGE : EVENT_OBJECT_STATECHANGE, hwnd, OBJID_CLIENT, id);
+    };
+}
+
+FormWindow::~FormWindow()
+{
+    view_.Host().OnFocusChanged = nullptr;
+    view_.Host().OnStateChanged = nullptr;
+    window_->messageHook = nullptr;
+    // A screen reader may still hold the object: it outlives the form, answering nothing.
+    DetachAccessibleForm(accessible_);
+    window_.reset();
+    ReleaseAccessibleForm(accessible_);
+}
+
+} // namespace win

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "win32/app/Win32Platform.h"
+
+#include "host/WindowFrame.h"
+#include "render/ClassicFace.h"
+#include "win32/app/FormView.h"
+#include "win32/app/MainWindow.h"
+
+namespace win {
+
+// ---------------------------------------------------------------------------------- Win32Platform
+
+Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {}
+
+Win32Platform::~Win32Platform() = default;
+
+comp::TSize Win32Platform::MeasureText(const comp::TFont& font, const std::string& text)
+{
+    return render::MeasureText(font, text);
+}
+
+comp::TRgb Win32Platform::SystemColor(int index)
+{
+    const COLORREF c = GetSysColor(index);
+    return {GetRValue(c), GetGValue(c), GetBValue(c)};
+}
+
+std::string Win32Platform::LowerCase(const std::string& utf8) const
+{
+    if (utf8.empty())
+        return {};
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    if (n <= 0)
+        return Platform::LowerCase(utf8);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    const int m = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, wide.data(), n, nullptr, 0, nullptr, nullptr, 0);
+    if (m <= 0)
+        return Platform::LowerCase(utf8);
+    std::wstring lower(static_cast<std::size_t>(m), L'\0');
+    LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, wide.data(), n, lower.data(), m, nullptr, nullptr, 0);
+    return Narrow(lower);
+}
+
+void Win32Platform::ShowException(const std::string& title, const std::string& text)
+{
+    HWND owner = GetActiveWindow();
+    if (!owner && !windows_.empty())
+        owner = windows_.begin()->second->Window().Handle();
+    MessageBoxW(owner, Widen(text).c_str(), Widen(title).c_str(), MB_OK | MB_ICONERROR | MB_APPLMODAL);
+}
+
+void Win32Platform::FormCreated(comp::TForm& form)
+{
+    WindowSpec spec;
+    spec.caption = form.Caption();
+    spec.appTitle = title_;
+    spec.clientWidth = form.ClientWidth();
+    spec.clientHeight = form.ClientHeight();
+    const FrameStyles styles = FrameStylesOf(form);
+    spec.style = styles.style;
+    spec.exStyle = styles.exStyle;
+    RECT outer = {0, 0, spec.clientWidth, spec.clientHeight};
+    AdjustWindowRectEx(&outer, spec.style, FALSE, spec.exStyle);
+    RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const host::WindowPlace place = host::PlaceOf(form, {work.left, work.top, work.right, work.bottom},
+                                                  {outer.right - outer.left, outer.bottom - outer.top});
+    spec.placeGiven = place.given;
+    spec.left = place.left;
+    spec.top = place.top;
+    if (host::FrameOf(form).startMinimized && show_ != SW_SHOWMINNOACTIVE)
+        show_ = SW_SHOWMINNOACTIVE;
+    spec.icon = LoadIconW(instance_, L"MAINICON");
+    spec.smallIcon = static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    windows_[&form] = std::make_unique<FormWindow>(instance_, spec, form);
+}
+
+void Win32Platform::FormDestroying(comp::TForm& form) { windows_.erase(&form); }
+
+MainWindow* Win32Platform::WindowOf(const comp::TForm& form) const
+{
+    auto it = windows_.find(&form);
+    return it == windows_.end() ? nullptr : &it->second->Window();
+}
+
+void Win32Platform::Run(comp::TForm& mainForm)
+{
+    MainWindow* window = WindowOf(mainForm);
+    if (!window)
+        return;
+    window->onCloseRequested = [&mainForm] { mainForm.Close(); };
+    mainForm.OnCloseRequest = [window] {
+        window->Hide();
+        PostQuitMessage(0);
+    };
+    window->Show(show_);
+    if (onShown)
+        onShown();
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+int Win32Platform::ScreenPixelsPerInch()
+{
+    HDC dc = GetDC(nullptr);
+    const int ppi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
+    if (dc)
+        ReleaseDC(nullptr, dc);
+    return ppi > 0 ? ppi : 96;
+}
+
+} // namespace win

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The Win32 host: the component layer's platform on the system itself. Timers are window timers
+// (SetTimer), the exception box is the system's message box, system colours come from
+// GetSysColor each time something is painted, and each form is shown in a MainWindow (a top-level
+// window whose client area is the renderer's framebuffer, blitted as it is). One GUI thread.
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "components/Forms.h"
+#include "win32/app/Text.h"
+#include "win32/app/Timers.h"
+
+namespace win {
+
+class MainWindow;
+class FormWindow;
+
+
+class Win32Platform final : public comp::Platform {
+public:
+    explicit Win32Platform(HINSTANCE instance);
+    ~Win32Platform() override;
+
+    comp::TimerService& Timers() override { return timers_; }
+    // In the classic bitmap face the renderer draws with.
+    comp::TSize MeasureText(const comp::TFont& font, const std::string& text) override;
+    comp::TRgb SystemColor(int index) override;
+    // By the system's case mapping (LCMapStringEx, invariant locale), as the system lowers text;
+    // malformed UTF-8 goes to the layer's own rule, which copies such bytes as they are.
+    std::string LowerCase(const std::string& utf8) const override;
+    // The system's message box: stop icon, one OK button, the application title as caption,
+    // modal to the application's windows.
+    void ShowException(const std::string& title, const std::string& text) override;
+    void FormCreated(comp::TForm& form) override;
+    void FormDestroying(comp::TForm& form) override;
+    // Shows the main window as the process was asked to start and runs the message loop until
+    // the main window is closed (or the session ends).
+    void Run(comp::TForm& mainForm) override;
+
+    // The screen's logical pixels per inch (its vertical value), for the density rule.
+    static int ScreenPixelsPerInch();
+
+    MainWindow* WindowOf(const comp::TForm& form) const;
+    Win32Timers& Win32TimerService() { return timers_; }
+    HINSTANCE Instance() const { return instance_; }
+    // Test seam: called once the main window is shown, before the loop runs.
+    std::function<void()> onShown;
+    // The title carried by the taskbar button and the exception box.
+    void SetApplicationTitle(const std::string& title) { title_ = title; }
+    // How the process was asked to show its first window (STARTUPINFO's show request).
+    void SetShowCommand(int show) { show_ = show; }
+
+private:
+    HINSTANCE instance_;
+    Win32Timers timers_;
+    std::string title_;
+    int show_ = SW_SHOWNORMAL;
+    std::map<const comp::TForm*, std::unique_ptr<FormWindow>> windows_;
+};
+
+} // namespace win

@@ -1,0 +1,412 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Win32 window on its own, with a stand-in view behind it: frame, place, window menu,
+// taskbar owner, what each input message becomes, capture, one blit per repaint, and the
+// window timers. Runs under Wine on a display.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ScreenPixels.h"
+#include "components/FormReader.h"
+#include "win32/app/Keys.h"
+#include "win32/app/MainWindow.h"
+#include "win32/app/Text.h"
+#include "win32/app/Timers.h"
+
+namespace {
+
+using comp::TKey;
+
+// Records every call, in order, as text.
+class FakeView final : public win::ClientView {
+public:
+    FakeView() : frame(514, 394)
+    {
+        for (int y = 0; y < frame.Height(); ++y)
+            for (int x = 0; x < frame.Width(); ++x)
+                frame.Row(y)[x] = render::MakePixel(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 0x40);
+    }
+    const render::Framebuffer& Frame() const override { return frame; }
+    std::vector<comp::TRect> Paint() override
+    {
+        log.push_back("Paint");
+        auto out = dirty;
+        dirty.clear();
+        return out;
+    }
+    void InvalidateAll() override { log.push_back("InvalidateAll"); }
+    void KeyDown(TKey k, comp::TShiftState s) override
+    {
+        log.push_back("KeyDown " + Name(k) + Shift(s));
+        if (k == TKey::Escape && throwOnEscape)
+            throw comp::EOutOfResources("Out of system resources");
+    }
+    void KeyUp(TKey k, comp::TShiftState s) override { log.push_back("KeyUp " + Name(k) + Shift(s)); }
+    void MouseDown(int x, int y, bool dbl) override
+    {
+        log.push_back((dbl ? "MouseDouble " : "MouseDown ") + std::to_string(x) + "," + std::to_string(y));
+    }
+    void MouseMove(int x, int y) override { log.push_back("MouseMove " + std::to_string(x) + "," + std::to_string(y)); }
+    void MouseUp(int x, int y) override { log.push_back("MouseUp " + std::to_string(x) + "," + std::to_string(y)); }
+    void Activate() override { log.push_back("Activate"); }
+    void Deactivate() override { log.push_back("Deactivate"); }
+    void CancelMode() override { log.push_back("CancelMode"); }
+    comp::TCursor CursorAt(int x, int) const override { return x < 100 ? comp::TCursor::HandPoint : comp::TCursor::Default; }
+
+    void Mark(const comp::TRect& r)
+    {
+        dirty.push_back(r);
+        if (onDirty)
+            onDirty();
+    }
+
+    static std::string Name(TKey k)
+    {
+        static const char* names[] = {"Other", "Left", "Right", "Up", "Down", "PageUp", "PageDown",
+                                      "Home", "End", "Tab", "Space", "Enter", "Escape", "Letter"};
+        return names[static_cast<int>(k)];
+    }
+    static std::string Shift(comp::TShiftState s)
+    {
+        std::string out;
+        if (s & comp::ssShift)
+            out += "+Shift";
+        if (s & comp::ssCtrl)
+            out += "+Ctrl";
+        if (s & comp::ssAlt)
+            out += "+Alt";
+        return out;
+    }
+
+    bool throwOnEscape = false;
+    render::Framebuffer frame;
+    std::vector<comp::TRect> dirty;
+    std::vector<std::string> log;
+};
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        win::WindowSpec spec;
+        spec.caption = "Цветовая модель RGB";
+        spec.appTitle = "Rgbmodel";
+        spec.left = 223;
+        spec.top = 115;
+        spec.clientWidth = 514;
+        spec.clientHeight = 394;
+        spec.icon = LoadIconW(nullptr, IDI_APPLICATION);
+        window = std::make_unique<win::MainWindow>(GetModuleHandleW(nullptr), spec, view);
+        window->onCloseRequested = [this] { view.log.push_back("CloseRequested"); };
+        window->Show(SW_SHOWNORMAL);
+        Pump();
+        view.log.clear();
+    }
+    HWND Hwnd() const { return window->Handle(); }
+
+    FakeView view;
+    std::unique_ptr<win::MainWindow> window;
+};
+
+TEST_F(WindowTest, DialogFrameAtItsPlaceWithTheClientSize)
+{
+    const LONG style = GetWindowLongW(Hwnd(), GWL_STYLE);
+    const LONG ex = GetWindowLongW(Hwnd(), GWL_EXSTYLE);
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CHILD));
+    EXPECT_TRUE(ex & WS_EX_DLGMODALFRAME);
+    EXPECT_TRUE(ex & WS_EX_WINDOWEDGE);
+    EXPECT_FALSE(ex & WS_EX_APPWINDOW);
+
+    RECT outer, client;
+    GetWindowRect(Hwnd(), &outer);
+    GetClientRect(Hwnd(), &client);
+    EXPECT_EQ(outer.left, 223);
+    EXPECT_EQ(outer.top, 115);
+    EXPECT_EQ(client.right, 514);
+    EXPECT_EQ(client.bottom, 394);
+
+    wchar_t text[64] = {};
+    GetWindowTextW(Hwnd(), text, 64);
+    EXPECT_EQ(win::Narrow(text), "Цветовая модель RGB");
+    // No icon of its own in the title bar.
+    EXPECT_EQ(SendMessageW(Hwnd(), WM_GETICON, ICON_SMALL, 0), 0);
+    EXPECT_EQ(GetClassLongPtrW(Hwnd(), GCLP_HICON), 0);
+}
+
+TEST_F(WindowTest, TheApplicationWindowOwnsItAndCarriesTheTitleAndIcon)
+{
+    HWND app = window->ApplicationHandle();
+    EXPECT_EQ(GetWindow(Hwnd(), GW_OWNER), app);
+    EXPECT_EQ(GetWindow(app, GW_OWNER), nullptr);
+    EXPECT_TRUE(IsWindowVisible(app));
+    wchar_t text[64] = {};
+    GetWindowTextW(app, text, 64);
+    EXPECT_EQ(win::Narrow(text), "Rgbmodel");
+    EXPECT_NE(SendMessageW(app, WM_GETICON, ICON_BIG, 0), 0);
+    RECT r;
+    GetWindowRect(app, &r);
+    EXPECT_EQ(r.right - r.left, 0);
+    EXPECT_EQ(r.bottom - r.top, 0);
+}
+
+TEST_F(WindowTest, WindowMenuHoldsMoveThenClose)
+{
+    HMENU menu = GetSystemMenu(Hwnd(), FALSE);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_GE(GetMenuItemCount(menu), 2);
+    EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(SC_MOVE));
+    EXPECT_EQ(GetMenuItemID(menu, 1), static_cast<UINT>(SC_CLOSE));
+    for (UINT gone : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
+        EXPECT_EQ(GetMenuState(menu, gone, MF_BYCOMMAND), static_cast<UINT>(-1)) << gone;
+}
+
+TEST_F(WindowTest, KeyMessagesReachTheViewWithTheirShiftState)
+{
+    struct Row {
+        const char* name;
+        UINT msg;
+        WPARAM vk;
+        bool shift;
+        LPARAM lp;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"end", WM_KEYDOWN, VK_END, false, 1, "KeyDown End"},
+        {"end released", WM_KEYUP, VK_END, false, 1 | (1u << 31), "KeyUp End"},
+        {"tab", WM_KEYDOWN, VK_TAB, false, 1, "KeyDown Tab"},
+        {"shift tab", WM_KEYDOWN, VK_TAB, true, 1, "KeyDown Tab+Shift"},
+        {"enter", WM_KEYDOWN, VK_RETURN, false, 1, "KeyDown Enter"},
+        {"alt letter", WM_SYSKEYDOWN, 'A', false, 1 | (1 << 29), "KeyDown Letter+Alt"},
+        {"f5", WM_KEYDOWN, VK_F5, false, 1, "KeyDown Other"},
+    };
+    for (const Row& row : rows) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = row.shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        view.log.clear();
+        SendMessageW(Hwnd(), row.msg, row.vk, row.lp);
+        EXPECT_EQ(view.log, std::vector<std::string>{row.expected}) << row.name;
+    }
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+}
+
+TEST(FrameStylesTest, TheFormsFrameGivesTheWindowStyles)
+{
+    struct Row {
+        const char* name;
+        const char* settings;
+        DWORD style, exStyle;
+    };
+    const Row rows[] = {
+        {"dialog frame keeps only the window menu", "BorderStyle = bsDialog\n  BorderIcons = [biSystemMenu, biMinimize]",
+         WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE},
+        {"single frame keeps the minimise box", "BorderStyle = bsSingle\n  BorderIcons = [biSystemMenu, biMinimize]",
+         WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, WS_EX_WINDOWEDGE},
+        {"no window menu, no boxes", "BorderStyle = bsSingle\n  BorderIcons = [biMinimize]", WS_POPUP | WS_CAPTION,
+         WS_EX_WINDOWEDGE},
+        {"no frame at all", "BorderStyle = bsNone", WS_POPUP, 0},
+        {"tool window", "BorderStyle = bsToolWindow\n  BorderIcons = [biSystemMenu]", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+         WS_EX_WINDOWEDGE | WS_EX_TOOLWINDOW},
+    };
+    for (const Row& row : rows) {
+        comp::TForm form(nullptr);
+        comp::ReadForm(form, std::string("object Form1: TForm\n  ") + row.settings + "\nend\n",
+                       [](const std::string&) -> std::vector<std::uint8_t> { return {}; });
+        const win::FrameStyles s = win::FrameStylesOf(form);
+        EXPECT_EQ(s.style, row.style) << row.name;
+        EXPECT_EQ(s.exStyle, row.exStyle) << row.name;
+    }
+}
+
+TEST_F(WindowTest, AnErrorInAMessageIsShownAndTheWindowGoesOn)
+{
+    comp::HeadlessPlatform headless;
+    comp::SetPlatform(&headless);
+    comp::Application().SetTitle("Rgbmodel");
+    view.throwOnEscape = true;
+    SendMessageW(Hwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
+    SendMessageW(Hwnd(), WM_KEYDOWN, VK_END, 1);
+    comp::SetPlatform(nullptr);
+    ASSERT_EQ(headless.exceptionsShown.size(), 1u);
+    EXPECT_EQ(headless.exceptionsShown[0].title, "Rgbmodel");
+    EXPECT_EQ(headless.exceptionsShown[0].text, "Out of system resources.");
+    EXPECT_EQ(view.log, (std::vector<std::string>{"KeyDown Escape", "KeyDown End"}));
+}
+
+TEST(KeysTest, VirtualKeysMapToTheLayersKeys)
+{
+    struct Row {
+        unsigned vk;
+        TKey key;
+    };
+    const Row rows[] = {{VK_LEFT, TKey::Left},     {VK_RIGHT, TKey::Right},  {VK_UP, TKey::Up},
+                        {VK_DOWN, TKey::Down},     {VK_PRIOR, TKey::PageUp}, {VK_NEXT, TKey::PageDown},
+                        {VK_HOME, TKey::Home},     {VK_END, TKey::End},      {VK_TAB, TKey::Tab},
+                        {VK_SPACE, TKey::Space},   {VK_RETURN, TKey::Enter}, {VK_ESCAPE, TKey::Escape},
+                        {'Q', TKey::Letter},       {'7', TKey::Letter},      {VK_SHIFT, TKey::Other},
+                        {VK_F4, TKey::Other},      {VK_INSERT, TKey::Other}};
+    for (const Row& row : rows)
+        EXPECT_EQ(win::KeyFromVirtualKey(row.vk), row.key) << row.vk;
+}
+
+TEST_F(WindowTest, APressCapturesTheMouseUntilItsRelease)
+{
+    SendMessageW(Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 230));
+    EXPECT_EQ(GetCapture(), Hwnd());
+    SendMessageW(Hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(-5), 231));
+    SendMessageW(Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(30, 232));
+    EXPECT_EQ(GetCapture(), nullptr);
+    SendMessageW(Hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(40, 233));
+    SendMessageW(Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(40, 233));
+    // The released capture is no cancellation; a pointer left of the window has negative x.
+    EXPECT_EQ(view.log, (std::vector<std::string>{"MouseDown 20,230", "MouseMove -5,231", "MouseUp 30,232",
+                                                  "MouseDouble 40,233", "MouseUp 40,233"}));
+}
+
+TEST_F(WindowTest, ACaptureTakenAwayCancelsTheDrag)
+{
+    SendMessageW(Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 230));
+    SetCapture(window->ApplicationHandle());
+    ReleaseCapture();
+    SendMessageW(Hwnd(), WM_CANCELMODE, 0, 0);
+    EXPECT_EQ(view.log, (std::vector<std::string>{"MouseDown 20,230", "CancelMode", "CancelMode"}));
+}
+
+TEST_F(WindowTest, HandOverTheSlidersArrowElsewhere)
+{
+    POINT p = {50, 230};
+    ClientToScreen(Hwnd(), &p);
+    SetCursorPos(p.x, p.y);
+    SendMessageW(Hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Hwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
+    p = {300, 230};
+    ClientToScreen(Hwnd(), &p);
+    SetCursorPos(p.x, p.y);
+    SendMessageW(Hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Hwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
+}
+
+TEST_F(WindowTest, ActivationCloseSchemeAndSessionEnd)
+{
+    SendMessageW(Hwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
+    SendMessageW(Hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+    SendMessageW(Hwnd(), WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(SendMessageW(Hwnd(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    EXPECT_EQ(SendMessageW(window->ApplicationHandle(), WM_QUERYENDSESSION, 0, 0), TRUE);
+    SendMessageW(Hwnd(), WM_CLOSE, 0, 0);
+    // The taskbar button's Close is the window's.
+    SendMessageW(window->ApplicationHandle(), WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_EQ(view.log, (std::vector<std::string>{"Deactivate", "Activate", "InvalidateAll", "CloseRequested",
+                                                  "CloseRequested"}));
+}
+
+TEST_F(WindowTest, MinimisedWithTheTaskbarButtonAndRestored)
+{
+    HWND app = window->ApplicationHandle();
+    SendMessageW(app, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Pump();
+    EXPECT_TRUE(IsIconic(app));
+    EXPECT_FALSE(IsWindowVisible(Hwnd()));
+    SendMessageW(app, WM_SYSCOMMAND, SC_RESTORE, 0);
+    Pump();
+    EXPECT_FALSE(IsIconic(app));
+    EXPECT_TRUE(IsWindowVisible(Hwnd()));
+    EXPECT_EQ(GetActiveWindow(), Hwnd());
+    // The window went inactive with the minimise and came back active.
+    ASSERT_FALSE(view.log.empty());
+    EXPECT_EQ(view.log.back(), "Activate");
+    EXPECT_NE(std::find(view.log.begin(), view.log.end(), "Deactivate"), view.log.end());
+}
+
+using wintest::ClientPixels;
+
+TEST_F(WindowTest, MarkedRectanglesReachTheScreenInOneBlit)
+{
+    // Shown: the whole frame is on screen, rows top-down.
+    auto shown = ClientPixels(Hwnd(), 514, 394);
+    EXPECT_EQ(shown[0], view.frame.At(0, 0));
+    EXPECT_EQ(shown[393 * 514 + 513], view.frame.At(513, 393));
+    EXPECT_EQ(shown[200 * 514 + 100], view.frame.At(100, 200));
+
+    // Two marks in one handler: one paint, one blit covering both, only those pixels changed.
+    for (int y = 50; y < 60; ++y)
+        for (int x = 10; x < 30; ++x)
+            view.frame.Row(y)[x] = render::MakePixel(255, 0, 0);
+    for (int y = 300; y < 305; ++y)
+        for (int x = 400; x < 410; ++x)
+            view.frame.Row(y)[x] = render::MakePixel(0, 0, 255);
+    const unsigned blitsBefore = window->Blits();
+    view.Mark({10, 50, 30, 60});
+    view.Mark({400, 300, 410, 305});
+    Pump();
+    EXPECT_EQ(std::count(view.log.begin(), view.log.end(), "Paint"), 1);
+    EXPECT_EQ(window->Blits(), blitsBefore + 1);
+    auto after = ClientPixels(Hwnd(), 514, 394);
+    EXPECT_EQ(after[55 * 514 + 20], render::MakePixel(255, 0, 0));
+    EXPECT_EQ(after[302 * 514 + 405], render::MakePixel(0, 0, 255));
+    EXPECT_EQ(after[60 * 514 + 20], view.frame.At(20, 60));
+    EXPECT_EQ(after[49 * 514 + 20], view.frame.At(20, 49));
+}
+
+TEST(TimersTest, TicksComeFromTheMessageLoopUntilStopped)
+{
+    win::Win32Timers timers;
+    int ticks = 0;
+    const auto id = timers.Start(10, [&] { ++ticks; });
+    ASSERT_NE(id, 0u);
+    const DWORD start = GetTickCount();
+    while (ticks < 3 && GetTickCount() - start < 5000) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        Pump();
+    }
+    EXPECT_GE(ticks, 3);
+    timers.Stop(id);
+    const int stopped = ticks;
+    Sleep(40);
+    Pump();
+    EXPECT_EQ(ticks, stopped);
+    EXPECT_EQ(timers.ActiveCount(), 0u);
+}
+
+TEST(TimersTest, ATickMayStopItsOwnTimerAndARefusalGivesNoId)
+{
+    win::Win32Timers timers;
+    timers.RefuseNextStarts(1);
+    EXPECT_EQ(timers.Start(10, [] {}), 0u);
+    int ticks = 0;
+    comp::TimerService::TimerId id = 0;
+    id = timers.Start(5, [&] {
+        ++ticks;
+        timers.Stop(id);
+    });
+    ASSERT_NE(id, 0u);
+    const DWORD start = GetTickCount();
+    while (ticks == 0 && GetTickCount() - start < 5000) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        Pump();
+    }
+    Sleep(30);
+    Pump();
+    EXPECT_EQ(ticks, 1);
+}
+
+} // namespace
