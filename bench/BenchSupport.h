@@ -54,15 +54,13 @@ inline QRect Bounds(const comp::TControl* c)
     return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
-// The controls a red step's handler writes to, where they are now. Called before and after a
-// step, the union is what the step may repaint of the window itself (a label that changes width
-// counts at both sizes); the graphic controls under it are repainted inside it only. The
-// slider's own widget paints itself and is not counted here.
-// What a red step changes: the mix, the two numbers, the dot and the slider itself (which the
-// window paints with everything else).
+// The controls a red step changes, where they are now: the slider itself (its thumb moves) and
+// what its handler writes to. Called before and after a step, the union is what the step may
+// repaint of the window (a label that changes width counts at both sizes); the graphic controls
+// under it are repainted inside it only.
 inline QRegion RedStepControls(const TForm1& f)
 {
-    return QRegion(Bounds(f.Label4)) | Bounds(f.Label1) | Bounds(f.Label5) | Bounds(f.Shape1) | Bounds(f.ScrollBar1);
+    return QRegion(Bounds(f.ScrollBar1)) | Bounds(f.Label4) | Bounds(f.Label1) | Bounds(f.Label5) | Bounds(f.Shape1);
 }
 
 inline long long Area(const QRegion& r)

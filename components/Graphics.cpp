@@ -5,6 +5,7 @@
 
 #include "components/Classes.h"
 #include "components/SysUtils.h"
+#include "components/jpeg/JpegDecodeAhead.h"
 
 namespace comp {
 
@@ -181,11 +182,16 @@ void TPen::SetStyle(TPenStyle v)
 
 void TJPEGImage::LoadFromMemory(const std::uint8_t* data, std::size_t size)
 {
-    image_ = DecodeJpeg(data, size);
+    if (JpegDecodeAhead* ahead = JpegDecodeAhead::Current())
+        if (std::optional<DecodedImage> image = ahead->Take(data, size)) {
+            image_ = std::make_shared<const DecodedImage>(std::move(*image));
+            return;
+        }
+    image_ = std::make_shared<const DecodedImage>(DecodeJpeg(data, size));
     ++decodes;
 }
 
-unsigned TJPEGImage::DecodeCount() { return decodes; }
+unsigned TJPEGImage::DecodeCount() { return decodes + JpegDecodeAhead::DecodeCount(); }
 
 void TPicture::SetGraphic(std::unique_ptr<TJPEGImage> g)
 {

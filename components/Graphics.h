@@ -124,19 +124,23 @@ private:
 
 // A JPEG picture: the compressed bytes and the image decoded from them. Decoding happens once,
 // when the data is loaded, so a broken picture fails while the window is being built and never
-// on a repaint.
+// on a repaint. A picture decoded ahead (JpegDecodeAhead) from the same bytes is taken as it is.
 class TJPEGImage {
 public:
     void LoadFromMemory(const std::uint8_t* data, std::size_t size); // throws EJPEG
-    int Width() const { return image_.width; }
-    int Height() const { return image_.height; }
-    const DecodedImage& Image() const { return image_; }
-    bool Empty() const { return image_.width == 0; }
-    // How many times a picture has been decoded in this process (each should be decoded once).
+    int Width() const { return image_->width; }
+    int Height() const { return image_->height; }
+    const DecodedImage& Image() const { return *image_; }
+    // The same image, kept alive for as long as the holder needs it, even past this object or a
+    // later load (a painter stretching it on another thread holds it so).
+    std::shared_ptr<const DecodedImage> SharedImage() const { return image_; }
+    bool Empty() const { return image_->width == 0; }
+    // How many times a picture has been decoded in this process, ahead or here (each should be
+    // decoded once).
     static unsigned DecodeCount();
 
 private:
-    DecodedImage image_;
+    std::shared_ptr<const DecodedImage> image_ = std::make_shared<const DecodedImage>();
 };
 
 class TPicture {

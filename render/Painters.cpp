@@ -94,19 +94,49 @@ comp::TRect ImagePainter::OpaqueRect() const
     return Intersect(r, {r.left, r.top, r.left + jpeg->Width(), r.top + jpeg->Height()});
 }
 
+ImagePainter::~ImagePainter()
+{
+    if (ahead_.valid())
+        ahead_.wait();
+}
+
+ImagePainter::Stretched ImagePainter::StretchNow() const
+{
+    const comp::TJPEGImage* jpeg = image_.Picture()->Graphic();
+    const int w = image_.Stretch() ? image_.Width() : jpeg->Width();
+    const int h = image_.Stretch() ? image_.Height() : jpeg->Height();
+    return {jpeg->SharedImage(), Stretch(jpeg->Image(), w, h)};
+}
+
+void ImagePainter::StretchAhead()
+{
+    const comp::TJPEGImage* jpeg = image_.Picture()->Graphic();
+    if (ahead_.valid() || !jpeg || jpeg->Empty())
+        return;
+    // The thread holds the decoded picture itself (a new picture for the control does not free
+    // it under the thread) and the size, taken here.
+    const int w = image_.Stretch() ? image_.Width() : jpeg->Width();
+    const int h = image_.Stretch() ? image_.Height() : jpeg->Height();
+    ahead_ = std::async(std::launch::async, [picture = jpeg->SharedImage(), w, h] {
+        return Stretched{picture, Stretch(*picture, w, h)};
+    });
+    ++stretches_;
+}
+
 void ImagePainter::Paint(Canvas& c, const PaintOptions&)
 {
+    if (ahead_.valid())
+        stretched_ = ahead_.get();
     const comp::TJPEGImage* jpeg = image_.Picture()->Graphic();
     if (!jpeg || jpeg->Empty())
         return;
     const int w = image_.Stretch() ? image_.Width() : jpeg->Width();
     const int h = image_.Stretch() ? image_.Height() : jpeg->Height();
-    if (stretchedFrom_ != jpeg || stretched_.width != w || stretched_.height != h) {
-        stretched_ = Stretch(jpeg->Image(), w, h);
-        stretchedFrom_ = jpeg;
+    if (stretched_.from.get() != &jpeg->Image() || stretched_.image.width != w || stretched_.image.height != h) {
+        stretched_ = StretchNow();
         ++stretches_;
     }
-    c.Draw(stretched_, 0, 0);
+    c.Draw(stretched_.image, 0, 0);
 }
 
 // ------------------------------------------------------------------------------------ scroll bar

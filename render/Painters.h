@@ -2,6 +2,7 @@
 #pragma once
 // One painter per kind of control, beside the component it shows: it reads the component's
 // state and draws it in the classic look; the components themselves know nothing of pixels.
+#include <future>
 #include <map>
 #include <memory>
 
@@ -73,16 +74,27 @@ private:
 class ImagePainter final : public ControlPainter {
 public:
     explicit ImagePainter(const comp::TImage& image) : image_(image) {}
+    ~ImagePainter() override;
     const comp::TControl& Control() const override { return image_; }
     comp::TRect OpaqueRect() const override;
     void Paint(Canvas& canvas, const PaintOptions& options) override;
+    // Starts stretching the picture at its present size on a thread of its own; the next Paint
+    // takes the result (or stretches afresh if the picture or its size has changed since).
+    void StretchAhead();
     // How often the picture has been stretched (each size should be stretched once).
     unsigned StretchCount() const { return stretches_; }
 
 private:
+    struct Stretched {
+        // Held, so that its address stands for this picture alone while the stretch is kept.
+        std::shared_ptr<const comp::DecodedImage> from;
+        Image image;
+    };
+    Stretched StretchNow() const;
+
     const comp::TImage& image_;
-    const comp::TJPEGImage* stretchedFrom_ = nullptr;
-    Image stretched_;
+    Stretched stretched_;
+    std::future<Stretched> ahead_;
     unsigned stretches_ = 0;
 };
 

@@ -8,11 +8,15 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QThread>
 #include <csignal>
 #include <cstdio>
+#include <future>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "components/jpeg/JpegDecodeAhead.h"
 #include "components/qt/FormWindow.h"
 #include "components/qt/QtPlatform.h"
 #include "ui/Screen.h"
@@ -62,11 +66,22 @@ void QuitOnTerminationSignals(QObject* parent)
 
 // Our icon is a PNG: read by Qt's built-in reader, named as such, so that Qt does not load every
 // image format plugin it finds to ask each whether it knows the file.
-QIcon EmbeddedIcon()
+QImage EmbeddedIcon()
 {
     QImageReader reader(QStringLiteral(":/rgbmodel/resources/mainicon.png"), "png");
     reader.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(reader.read()));
+    return reader.read();
+}
+
+// The bytes of the pictures the embedded form names, for decoding ahead. Whatever is wrong with
+// the form or a picture is met again, and reported, when the form is read.
+comp::JpegDecodeAhead::Pictures PicturesOfTheForm()
+{
+    const comp::ResourceLoader resources = EmbeddedResources();
+    comp::JpegDecodeAhead::Pictures pictures;
+    for (const std::string& name : comp::PictureResourceNames(EmbeddedFormText()))
+        pictures.push_back(resources(name));
+    return pictures;
 }
 
 } // namespace
@@ -101,6 +116,16 @@ std::unique_ptr<TForm1> CreateMainForm(const std::string& formText, const comp::
 
 int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
 {
+    // Qt takes the first thread that asks for its thread data as the main one: this thread asks
+    // before the decoding thread below reads the resources through Qt.
+    QThread::currentThread();
+    // Decoding the pictures is the longest part of building the window: on a thread of its own,
+    // which reads the embedded ones too, it runs while Qt starts, and the form reader takes the
+    // images when it gets to them. Replaced ones are not decoded ahead: the hooks that replace
+    // them run when the form is read, as they expect, and only then.
+    std::optional<comp::JpegDecodeAhead> picturesAhead;
+    if (!hooks.resources && !hooks.formText)
+        picturesAhead.emplace([] { return PicturesOfTheForm(); });
     // Frames reach the X server through the connection itself, not a shared memory segment: a
     // shared segment may be painted again only once the server has read it, so each repaint
     // would begin with a round trip to the server, two more wake-ups per timer tick, to save
@@ -139,7 +164,10 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     } platformReset;
 
     comp::Application().SetTitle(comp::TApplication::TitleFromExeName(exe));
-    QApplication::setWindowIcon(EmbeddedIcon());
+    // The icon is read on a thread of its own while the form is built, and set before any window
+    // (the main window or the start-up box) is shown.
+    std::future<QImage> icon = std::async(std::launch::async, EmbeddedIcon);
+    const auto setIcon = [&icon] { QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.get()))); };
     QuitOnTerminationSignals(&app);
 
     const comp::ResourceLoader resources = hooks.resources ? hooks.resources : EmbeddedResources();
@@ -156,12 +184,14 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
         comp::Application().DestroyForms();
         Form1 = nullptr;
         const std::string message = StartupErrorText(e, module);
+        setIcon();
         if (hooks.startupErrorBox)
             hooks.startupErrorBox("Application Error", message);
         else
             comp::qt::ShowBox("Application Error", message);
         return 1;
     }
+    setIcon();
     comp::Application().Run();
 
     // The window and its timers go before the process ends; no tick comes after the close.

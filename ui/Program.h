@@ -29,7 +29,9 @@ std::unique_ptr<TForm1> CreateMainForm(const std::string& formText, const comp::
 using comp::StartupErrorText;
 
 struct ProgramHooks {
-    // Replace the embedded form description or pictures (fault injection in tests).
+    // Replace the embedded form description or pictures (fault injection in tests). Called only
+    // while the form is read, on the thread that runs the program (with either set, no picture is
+    // decoded ahead).
     std::function<std::string()> formText;
     comp::ResourceLoader resources;
     // Called instead of showing the start-up error box.

@@ -72,6 +72,9 @@ FormWindow::FormWindow(TForm* form) : form_(form), host_(*form)
     accessibility_ = std::make_unique<FormAccessibility>(this);
     host_.OnFocusChanged = [this](TWinControl* now) { accessibility_->FocusChanged(now); };
     host_.OnStateChanged = [this](TControl& c) { accessibility_->StateChanged(c); };
+    // Stretching the pictures is most of the first paint: it runs while Qt makes and maps the
+    // native window.
+    host_.Painter().StretchPicturesAhead();
 }
 
 FormWindow::~FormWindow()
@@ -174,8 +177,13 @@ void FormWindow::paintEvent(QPaintEvent* e)
     host_.Paint();
     QPainter p(this);
     const QImage image = ImageOver(host_.Frame());
-    for (const QRect& r : e->region())
+    // One rectangle clip per copy: under a clip of several rectangles Qt's raster engine copies
+    // through its span functions and hands large areas to its thread pool, which would wake two
+    // more threads at every timer tick.
+    for (const QRect& r : e->region()) {
+        p.setClipRect(r);
         p.drawImage(r.topLeft(), image, r);
+    }
 }
 
 void FormWindow::OwnFrame()

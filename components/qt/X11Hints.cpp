@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -14,15 +15,21 @@
 namespace comp::qt {
 
 namespace {
-xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+// The atoms are asked for together and their replies read after: one round trip to the server
+// for all of them (each one on its own would wait for the server in turn, before the window maps).
+template <std::size_t N>
+std::array<xcb_atom_t, N> Atoms(xcb_connection_t* c, const std::array<const char*, N>& names)
 {
-    xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t a = reply->atom;
-    free(reply);
-    return a;
+    std::array<xcb_intern_atom_cookie_t, N> cookies;
+    for (std::size_t i = 0; i < N; ++i)
+        cookies[i] = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(strlen(names[i])), names[i]);
+    std::array<xcb_atom_t, N> atoms;
+    for (std::size_t i = 0; i < N; ++i) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookies[i], nullptr);
+        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+    }
+    return atoms;
 }
 // A text property of the kind window managers read without UTF-8 support, encoded as X11 asks
 // for one (ICCCM): STRING when the text is all Latin-1, COMPOUND_TEXT otherwise. Xlib's
@@ -80,13 +87,12 @@ void SetFrameHints(QWidget* window, const host::WindowFrame& frame, const QStrin
 
     const MotifHints hints = MotifHintsFor(frame);
     const std::uint32_t motif[5] = {hints.flags, hints.functions, hints.decorations, 0, 0};
-    const xcb_atom_t motifAtom = Atom(c, "_MOTIF_WM_HINTS");
+    const auto [motifAtom, utf8, netIconName] =
+        Atoms<3>(c, {"_MOTIF_WM_HINTS", "UTF8_STRING", "_NET_WM_ICON_NAME"});
     if (motifAtom != XCB_ATOM_NONE)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, motifAtom, motifAtom, 32, 5, motif);
 
     const QByteArray name = iconName.toUtf8();
-    const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
-    const xcb_atom_t netIconName = Atom(c, "_NET_WM_ICON_NAME");
     if (netIconName != XCB_ATOM_NONE && utf8 != XCB_ATOM_NONE)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, netIconName, utf8, 8,
                             static_cast<std::uint32_t>(name.size()), name.constData());
@@ -102,8 +108,7 @@ void SetExactTitle(QWidget* window, const QString& title)
     xcb_connection_t* c = x11->connection();
     const auto win = static_cast<xcb_window_t>(window->winId());
     const QByteArray name = title.toUtf8();
-    const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
-    const xcb_atom_t netName = Atom(c, "_NET_WM_NAME");
+    const auto [utf8, netName] = Atoms<2>(c, {"UTF8_STRING", "_NET_WM_NAME"});
     if (netName != XCB_ATOM_NONE && utf8 != XCB_ATOM_NONE)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, netName, utf8, 8,
                             static_cast<std::uint32_t>(name.size()), name.constData());

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program under Xvfb and openbox, then: the first focus and a key on the red slider,
 # a timer tick, Enter on the reset button, the window manager hints, the focus marks while
-# another window is active, Alt+F4 and exit code 0.
+# another window is active, Alt+F4, exit code 0 and nothing printed.
 set -uo pipefail
 exe=$1
 work=$(mktemp -d)
@@ -98,4 +98,7 @@ kill -0 "$app_pid" 2>/dev/null && fail "still running after Alt+F4"
 wait "$app_pid"; rc=$?
 app_pid=
 [ "$rc" = 0 ] || fail "exit code $rc"
+# A run without faults prints nothing: no warning from Qt (as the one it gives when its
+# application object is made on a thread other than the one it took for the main thread).
+[ ! -s "$work/app.log" ] || fail "the program printed something"
 echo "e2e: 1 passed, 0 failed"

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+#include "components/ExtCtrls.h"
+#include "components/jpeg/JpegDecodeAhead.h"
 #include "components/qt/BoxWindow.h"
 #include "components/qt/FormWindow.h"
 #include "components/qt/QtPlatform.h"
@@ -66,8 +68,10 @@ TEST_P(StartupError, ShowsTheApplicationErrorBoxAndExitsWithOne)
     hooks.resources = GetParam().resources;
     std::vector<std::pair<std::string, std::string>> boxes;
     bool windowShown = false;
+    QSize iconSize;
     hooks.startupErrorBox = [&](const std::string& caption, const std::string& text) {
         boxes.emplace_back(caption, text);
+        iconSize = QApplication::windowIcon().availableSizes().value(0);
         for (QWidget* w : QApplication::topLevelWidgets())
             windowShown |= w->isVisible();
     };
@@ -80,6 +84,7 @@ TEST_P(StartupError, ShowsTheApplicationErrorBoxAndExitsWithOne)
     EXPECT_NE(boxes[0].second.find(GetParam().messagePart), std::string::npos) << boxes[0].second;
     EXPECT_EQ(boxes[0].second.back(), '.');
     EXPECT_FALSE(windowShown) << "no main window appears";
+    EXPECT_EQ(iconSize, QSize(50, 42)) << "the box has the program's icon";
 }
 
 std::string WithLineReplaced(const std::string& from, const std::string& to)
@@ -273,6 +278,24 @@ TEST(Program, TimerTicksOnTheEventLoopAndStopsWithTheWindow)
     EXPECT_EQ(RunProgramWith(hooks), 0);
     EXPECT_GE(ticksBeforeClose, 2);
     EXPECT_EQ(ticksAfterClose, 0) << "a tick came after the window was closed";
+}
+
+TEST(Program, ShowsTheIconAndBothPicturesDecodedAheadOnceEach)
+{
+    const unsigned aheadBefore = JpegDecodeAhead::DecodeCount(), allBefore = TJPEGImage::DecodeCount();
+    unsigned ahead = 0, all = 0;
+    const int rc = RunWith([&] {
+        ahead = JpegDecodeAhead::DecodeCount() - aheadBefore;
+        all = TJPEGImage::DecodeCount() - allBefore;
+        EXPECT_EQ(MainWindow()->windowIcon().availableSizes().value(0), QSize(50, 42)) << "the window has the program's icon";
+        for (TImage* image : {Form1->Image1, Form1->Image2}) {
+            ASSERT_NE(image->Picture()->Graphic(), nullptr);
+            EXPECT_GT(image->Picture()->Graphic()->Width(), 0) << image->Name();
+        }
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(ahead, 2u) << "both pictures decoded on the thread started first";
+    EXPECT_EQ(all, 2u) << "and neither decoded again";
 }
 
 struct SignalCase {
