@@ -28,17 +28,17 @@ using render::Framebuffer;
 using render::Pixel;
 using render::TextSize;
 
-struct Spec {
+struct FontAsked {
     int height;
     bool bold;
 };
 // The fonts the window asks for.
-constexpr Spec kDigit{-16, true};
-constexpr Spec kPlainEquals{-16, false};
-constexpr Spec kSubscript{-11, true};
-constexpr Spec kWindow{-10, false};
+constexpr FontAsked kDigit{-16, true};
+constexpr FontAsked kPlainEquals{-16, false};
+constexpr FontAsked kSubscript{-11, true};
+constexpr FontAsked kWindow{-10, false};
 
-const ClassicFont& Font(Spec s) { return ClassicFont::Get(s.height, s.bold); }
+const ClassicFont& Font(FontAsked s) { return ClassicFont::Get(s.height, s.bold); }
 
 constexpr Pixel kBackground = render::MakePixel(0x12, 0x34, 0x56);
 constexpr Pixel kInk = render::MakePixel(0xFE, 0xDC, 0x01);
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct SizeRow {
     const char* name;
-    Spec font;
+    FontAsked font;
     const char* text; // UTF-8
     TextSize size;
 };
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         SizeRow{"PlainEquals", kPlainEquals, "=", {9, 20}}, SizeRow{"Subscript10", kSubscript, "10", {15, 13}},
         SizeRow{"WindowZero", kWindow, "0", {6, 13}}, SizeRow{"DigitFF", kDigit, "FF", {23, 20}},
         SizeRow{"Digit255", kDigit, "255", {31, 20}}, SizeRow{"DigitFA", kDigit, "FA", {24, 20}},
-        SizeRow{"LargerStrikeZero", Spec{-13, false}, "0", {7, 16}},
+        SizeRow{"LargerStrikeZero", FontAsked{-13, false}, "0", {7, 16}},
         // Edge cases of the layout.
         SizeRow{"EmptyIsOneSpace", kWindow, "", {3, 13}}, SizeRow{"EmptyBoldIsOneBoldSpace", kDigit, "", {6, 20}},
         SizeRow{"OnlyNewlineIsTwoLinesOfASpace", kWindow, "\n", {3, 26}},
@@ -183,7 +183,7 @@ TEST(MeasureBadText, EachBadByteIsOneUnknownCharacter)
 
 struct DrawRow {
     const char* name;
-    Spec font;
+    FontAsked font;
     const char* text;
 };
 
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, Draw,
                                          DrawRow{"WindowCaption", kWindow, "Оттенки серого цвета"},
                                          DrawRow{"Descenders", kDigit, "gjpqyЦЩД"},
                                          DrawRow{"MultiLineWithTab", kWindow, "Автоувеличение\n\tАвтовозвращение"},
-                                         DrawRow{"LargestStrike", Spec{-20, true}, "Цветовая модель RGB"}),
+                                         DrawRow{"LargestStrike", FontAsked{-20, true}, "Цветовая модель RGB"}),
                          RowName<DrawRow>);
 
 class Bold : public testing::TestWithParam<DrawRow> {};
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Glyphs, Bold,
 
 TEST(DrawLayout, CapitalsFillTheCellBelowInternalLeading)
 {
-    for (const Spec s : {kWindow, Spec{-13, false}, kDigit}) {
+    for (const FontAsked s : {kWindow, FontAsked{-13, false}, kDigit}) {
         const ClassicFont& font = Font(s);
         const comp::TRect ink = InkBounds(Drawn(font, "M"));
         EXPECT_EQ(ink.top, kAtY + font.Strike().internalLeading) << s.height;

@@ -16,8 +16,8 @@ FormView::FormView(comp::TForm& form) : host_(form)
 
 FormView::~FormView() = default;
 
-FormWindow::FormWindow(HINSTANCE instance, const WindowSpec& spec, comp::TForm& form)
-    : view_(form), window_(std::make_unique<MainWindow>(instance, spec, view_))
+FormWindow::FormWindow(HINSTANCE instance, const WindowSpec& look, comp::TForm& form)
+    : view_(form), window_(std::make_unique<MainWindow>(instance, look, view_))
 {
     HWND hwnd = window_->Handle();
     accessible_ = CreateAccessibleForm(hwnd, form);

@@ -38,7 +38,7 @@ class AccessibleForm;
 // The form's window: the view, the window and its accessibility root.
 class FormWindow {
 public:
-    FormWindow(HINSTANCE instance, const WindowSpec& spec, comp::TForm& form);
+    FormWindow(HINSTANCE instance, const WindowSpec& look, comp::TForm& form);
     ~FormWindow();
     MainWindow& Window() { return *window_; }
     FormView& View() { return view_; }

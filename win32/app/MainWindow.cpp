@@ -92,34 +92,34 @@ void ReduceWindowMenu(HWND window)
     }
 }
 
-MainWindow::MainWindow(HINSTANCE instance, const WindowSpec& spec, ClientView& view) : view_(view)
+MainWindow::MainWindow(HINSTANCE instance, const WindowSpec& look, ClientView& view) : view_(view)
 {
     RegisterClasses(instance, FormProc, AppProc);
 
     // The application window: visible but of no size (so nothing of it shows), at the screen's
     // centre, carrying the taskbar button.
     const int cx = GetSystemMetrics(SM_CXSCREEN) / 2, cy = GetSystemMetrics(SM_CYSCREEN) / 2;
-    app_ = CreateWindowExW(0, kAppClass, Widen(spec.appTitle).c_str(), kAppStyle, cx, cy, 0, 0, nullptr, nullptr,
+    app_ = CreateWindowExW(0, kAppClass, Widen(look.appTitle).c_str(), kAppStyle, cx, cy, 0, 0, nullptr, nullptr,
                            instance, this);
     if (!app_)
         throw comp::EOutOfResources("Cannot create the application window");
     // The icon of the taskbar button and the task switcher: the window's and its class's.
-    if (spec.icon) {
-        SendMessageW(app_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(spec.icon));
-        SetClassLongPtrW(app_, GCLP_HICON, reinterpret_cast<LONG_PTR>(spec.icon));
+    if (look.icon) {
+        SendMessageW(app_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(look.icon));
+        SetClassLongPtrW(app_, GCLP_HICON, reinterpret_cast<LONG_PTR>(look.icon));
     }
-    if (spec.smallIcon) {
-        SendMessageW(app_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(spec.smallIcon));
-        SetClassLongPtrW(app_, GCLP_HICONSM, reinterpret_cast<LONG_PTR>(spec.smallIcon));
+    if (look.smallIcon) {
+        SendMessageW(app_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(look.smallIcon));
+        SetClassLongPtrW(app_, GCLP_HICONSM, reinterpret_cast<LONG_PTR>(look.smallIcon));
     }
     HMENU appMenu = GetSystemMenu(app_, FALSE);
     for (UINT command : {SC_MOVE, SC_SIZE, SC_MAXIMIZE})
         DeleteMenu(appMenu, command, MF_BYCOMMAND);
 
-    RECT outer = {0, 0, spec.clientWidth, spec.clientHeight};
-    AdjustWindowRectEx(&outer, spec.style, FALSE, spec.exStyle);
-    hwnd_ = CreateWindowExW(spec.exStyle, kFormClass, Widen(spec.caption).c_str(), spec.style | WS_CLIPSIBLINGS,
-                            spec.placeGiven ? spec.left : CW_USEDEFAULT, spec.placeGiven ? spec.top : CW_USEDEFAULT,
+    RECT outer = {0, 0, look.clientWidth, look.clientHeight};
+    AdjustWindowRectEx(&outer, look.style, FALSE, look.exStyle);
+    hwnd_ = CreateWindowExW(look.exStyle, kFormClass, Widen(look.caption).c_str(), look.style | WS_CLIPSIBLINGS,
+                            look.placeGiven ? look.left : CW_USEDEFAULT, look.placeGiven ? look.top : CW_USEDEFAULT,
                             outer.right - outer.left, outer.bottom - outer.top, app_, nullptr, instance, this);
     if (!hwnd_) {
         DestroyWindow(app_);

@@ -42,7 +42,7 @@ void ReduceWindowMenu(HWND window);
 
 class MainWindow {
 public:
-    MainWindow(HINSTANCE instance, const WindowSpec& spec, ClientView& view);
+    MainWindow(HINSTANCE instance, const WindowSpec& look, ClientView& view);
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;

@@ -52,29 +52,29 @@ void Win32Platform::ShowException(const std::string& title, const std::string& t
 
 void Win32Platform::FormCreated(comp::TForm& form)
 {
-    WindowSpec spec;
-    spec.caption = form.Caption();
-    spec.appTitle = title_;
-    spec.clientWidth = form.ClientWidth();
-    spec.clientHeight = form.ClientHeight();
+    WindowSpec look;
+    look.caption = form.Caption();
+    look.appTitle = title_;
+    look.clientWidth = form.ClientWidth();
+    look.clientHeight = form.ClientHeight();
     const FrameStyles styles = FrameStylesOf(form);
-    spec.style = styles.style;
-    spec.exStyle = styles.exStyle;
-    RECT outer = {0, 0, spec.clientWidth, spec.clientHeight};
-    AdjustWindowRectEx(&outer, spec.style, FALSE, spec.exStyle);
+    look.style = styles.style;
+    look.exStyle = styles.exStyle;
+    RECT outer = {0, 0, look.clientWidth, look.clientHeight};
+    AdjustWindowRectEx(&outer, look.style, FALSE, look.exStyle);
     RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     const host::WindowPlace place = host::PlaceOf(form, {work.left, work.top, work.right, work.bottom},
                                                   {outer.right - outer.left, outer.bottom - outer.top});
-    spec.placeGiven = place.given;
-    spec.left = place.left;
-    spec.top = place.top;
+    look.placeGiven = place.given;
+    look.left = place.left;
+    look.top = place.top;
     if (host::FrameOf(form).startMinimized && show_ != SW_SHOWMINNOACTIVE)
         show_ = SW_SHOWMINNOACTIVE;
-    spec.icon = LoadIconW(instance_, L"MAINICON");
-    spec.smallIcon = static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+    look.icon = LoadIconW(instance_, L"MAINICON");
+    look.smallIcon = static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                    GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-    windows_[&form] = std::make_unique<FormWindow>(instance_, spec, form);
+    windows_[&form] = std::make_unique<FormWindow>(instance_, look, form);
 }
 
 void Win32Platform::FormDestroying(comp::TForm& form) { windows_.erase(&form); }

@@ -99,15 +99,15 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        win::WindowSpec spec;
-        spec.caption = "Цветовая модель RGB";
-        spec.appTitle = "Rgbmodel";
-        spec.left = 223;
-        spec.top = 115;
-        spec.clientWidth = 514;
-        spec.clientHeight = 394;
-        spec.icon = LoadIconW(nullptr, IDI_APPLICATION);
-        window = std::make_unique<win::MainWindow>(GetModuleHandleW(nullptr), spec, view);
+        win::WindowSpec look;
+        look.caption = "Цветовая модель RGB";
+        look.appTitle = "Rgbmodel";
+        look.left = 223;
+        look.top = 115;
+        look.clientWidth = 514;
+        look.clientHeight = 394;
+        look.icon = LoadIconW(nullptr, IDI_APPLICATION);
+        window = std::make_unique<win::MainWindow>(GetModuleHandleW(nullptr), look, view);
         window->onCloseRequested = [this] { view.log.push_back("CloseRequested"); };
         window->Show(SW_SHOWNORMAL);
         Pump();
