@@ -10,13 +10,13 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
   libjpeg62-turbo-dev libpng-dev libfreetype-dev fonts-wine
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev python3
 )
 # What running the test suite needs on top: a virtual display with a window
 # manager, input tools and X resources, the screen-reader bus, the desktop-file and AppStream validators.
 test_packages=(
   xvfb xauth openbox x11-utils x11-xserver-utils xdotool imagemagick
-  at-spi2-core python3 python3-pyatspi dbus-daemon
+  at-spi2-core python3-pyatspi dbus-daemon
   desktop-file-utils appstream man-db
 )
 # What CI's further stages need: fuzzing and sanitizers with clang, valgrind, the package checks,
