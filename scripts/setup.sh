@@ -8,7 +8,7 @@ set -euo pipefail
 # benchmarks too, so their libraries belong here).
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
   libjpeg62-turbo-dev libpng-dev libfreetype-dev fonts-wine
   libgtest-dev libbenchmark-dev python3
 )
