@@ -198,19 +198,25 @@ struct PictureCase {
     std::function<std::vector<std::uint8_t>()> bytes;
 };
 
-class CorruptPicture : public Reader, public testing::WithParamInterface<PictureCase> {};
+class CorruptPicture : public Reader, public testing::WithParamInterface<PictureCase> {
+protected:
+    // Reading the form fails with a JPEG error that names the picture's component and line.
+    void ExpectJpegErrorNamingTheComponent(const std::vector<std::uint8_t>& bytes)
+    {
+        try {
+            Read(PictureForm, [&](const std::string&) { return bytes; });
+            FAIL() << "read without error";
+        } catch (const EJPEG& e) {
+            const std::string m = e.Message();
+            EXPECT_NE(m.find("component Picture1"), std::string::npos) << m;
+            EXPECT_TRUE(NamesLine(m, 3)) << m;
+        }
+    }
+};
 
 TEST_P(CorruptPicture, IsAJpegErrorNamingTheComponent)
 {
-    const std::vector<std::uint8_t> bytes = GetParam().bytes();
-    try {
-        Read(PictureForm, [&](const std::string&) { return bytes; });
-        FAIL() << "read without error";
-    } catch (const EJPEG& e) {
-        const std::string m = e.Message();
-        EXPECT_NE(m.find("component Picture1"), std::string::npos) << m;
-        EXPECT_TRUE(NamesLine(m, 3)) << m;
-    }
+    ExpectJpegErrorNamingTheComponent(GetParam().bytes());
 }
 
 // Decoded ahead first (as the program does at start-up), a damaged picture fails on that thread
@@ -219,14 +225,7 @@ TEST_P(CorruptPicture, DecodedAheadIsStillAJpegErrorNamingTheComponent)
 {
     const std::vector<std::uint8_t> bytes = GetParam().bytes();
     JpegDecodeAhead ahead({bytes});
-    try {
-        Read(PictureForm, [&](const std::string&) { return bytes; });
-        FAIL() << "read without error";
-    } catch (const EJPEG& e) {
-        const std::string m = e.Message();
-        EXPECT_NE(m.find("component Picture1"), std::string::npos) << m;
-        EXPECT_TRUE(NamesLine(m, 3)) << m;
-    }
+    ExpectJpegErrorNamingTheComponent(bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
