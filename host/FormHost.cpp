@@ -2,6 +2,7 @@
 #include "host/FormHost.h"
 
 #include <algorithm>
+#include <future>
 #include <utility>
 
 namespace host {
@@ -104,12 +105,14 @@ FormHost::FormHost(comp::TForm& form)
 
 FormHost::~FormHost()
 {
+    FinishPaintAhead();
     if (form_.Backend() == formLink_.get())
         form_.AttachBackend(nullptr);
 }
 
 void FormHost::Mark(const comp::TRect& rect)
 {
+    FinishPaintAhead();
     comp::TRect r = Meet(rect, {0, 0, form_.ClientWidth(), form_.ClientHeight()});
     if (IsEmpty(r))
         return;
@@ -142,34 +145,74 @@ void FormHost::InvalidateAll() { Mark({0, 0, form_.ClientWidth(), form_.ClientHe
 
 void FormHost::PaintInto(render::Pixel* pixels)
 {
-    frame_.Wrap(pixels, form_.ClientWidth(), form_.ClientHeight());
-    // Whatever the image held is not the form's picture: all of it is painted, without telling
-    // the host of marks it asked for by handing the image over.
-    dirty_.assign(1, {0, 0, frame_.Width(), frame_.Height()});
+    FinishPaintAhead();
+    const int w = form_.ClientWidth(), h = form_.ClientHeight();
+    const bool copy = !frame_.Wrapped() && ownFrameCurrent_ && frame_.Width() == w && frame_.Height() == h;
+    if (copy)
+        std::copy(frame_.Data(), frame_.Data() + static_cast<std::size_t>(w) * static_cast<std::size_t>(h), pixels);
+    frame_.Wrap(pixels, w, h);
+    ownFrameCurrent_ = false;
+    // Otherwise whatever the image held is not the form's picture: all of it is painted, without
+    // telling the host of marks it asked for by handing the image over.
+    if (!copy)
+        dirty_.assign(1, {0, 0, w, h});
 }
 
 void FormHost::Detach(bool copy)
 {
+    FinishPaintAhead();
     if (!frame_.Wrapped())
         return;
     if (copy) {
         frame_.Own();
+        ownFrameCurrent_ = true;
         return;
     }
     frame_.Resize(form_.ClientWidth(), form_.ClientHeight());
     dirty_.assign(1, {0, 0, frame_.Width(), frame_.Height()});
 }
 
+void FormHost::PaintAhead()
+{
+    if (ahead_.valid() || frame_.Wrapped() || dirty_.empty())
+        return;
+    if (frame_.Width() != form_.ClientWidth() || frame_.Height() != form_.ClientHeight()) {
+        frame_.Resize(form_.ClientWidth(), form_.ClientHeight());
+        dirty_.assign(1, {0, 0, frame_.Width(), frame_.Height()});
+    }
+    paintedAhead_ = std::move(dirty_);
+    dirty_.clear();
+    ahead_ = std::async(std::launch::async, [this] {
+        for (const comp::TRect& r : paintedAhead_)
+            painter_.Paint(frame_, r);
+    });
+}
+
+void FormHost::FinishPaintAhead()
+{
+    if (!ahead_.valid())
+        return;
+    ahead_.get();
+    ownFrameCurrent_ = true;
+}
+
 std::vector<comp::TRect> FormHost::Paint()
 {
+    FinishPaintAhead();
     if (!frame_.Wrapped() && (frame_.Width() != form_.ClientWidth() || frame_.Height() != form_.ClientHeight())) {
         frame_.Resize(form_.ClientWidth(), form_.ClientHeight());
         dirty_.assign(1, {0, 0, frame_.Width(), frame_.Height()});
+        paintedAhead_.clear();
     }
     std::vector<comp::TRect> painted = std::move(dirty_);
     dirty_.clear();
     for (const comp::TRect& r : painted)
         painter_.Paint(frame_, r);
+    if (!frame_.Wrapped())
+        ownFrameCurrent_ = true;
+    // What was painted ahead is shown now too; it lies wherever the host's image came from.
+    painted.insert(painted.end(), paintedAhead_.begin(), paintedAhead_.end());
+    paintedAhead_.clear();
     return painted;
 }
 
@@ -200,16 +243,19 @@ comp::TCursor FormHost::CursorAt(int x, int y) const
 
 void FormHost::KeyDown(comp::TKey key, comp::TShiftState shift)
 {
+    FinishPaintAhead();
     comp::Dispatch([&] { form_.KeyDown(key, shift); });
 }
 
 void FormHost::KeyUp(comp::TKey key, comp::TShiftState shift)
 {
+    FinishPaintAhead();
     comp::Dispatch([&] { form_.KeyUp(key, shift); });
 }
 
 void FormHost::MouseDown(int x, int y, bool)
 {
+    FinishPaintAhead();
     // The second press of a double click is a press like the first.
     if (pointerOwner_)
         return; // another button's press while the left one is held: no new gesture
@@ -222,12 +268,14 @@ void FormHost::MouseDown(int x, int y, bool)
 
 void FormHost::MouseMove(int x, int y)
 {
+    FinishPaintAhead();
     if (comp::TWinControl* c = pointerOwner_)
         comp::Dispatch([&] { c->MouseMove(x - c->Left(), y - c->Top()); });
 }
 
 void FormHost::MouseUp(int x, int y)
 {
+    FinishPaintAhead();
     comp::TWinControl* c = std::exchange(pointerOwner_, nullptr);
     if (c)
         comp::Dispatch([&] { c->MouseUp(x - c->Left(), y - c->Top()); });
@@ -235,12 +283,14 @@ void FormHost::MouseUp(int x, int y)
 
 void FormHost::Activate()
 {
+    FinishPaintAhead();
     comp::Dispatch([&] { form_.Activate(); });
     ShowActivation();
 }
 
 void FormHost::Deactivate()
 {
+    FinishPaintAhead();
     pointerOwner_ = nullptr;
     comp::Dispatch([&] { form_.Deactivate(); });
     ShowActivation();
@@ -248,6 +298,7 @@ void FormHost::Deactivate()
 
 void FormHost::CancelMode()
 {
+    FinishPaintAhead();
     pointerOwner_ = nullptr;
     comp::Dispatch([&] { form_.CancelMouseCapture(); });
 }

@@ -55,13 +55,6 @@ const std::vector<FormPainter::Item>& FormPainter::Items()
     return items_;
 }
 
-void FormPainter::StretchPicturesAhead()
-{
-    for (const Item& item : Items())
-        if (auto* image = dynamic_cast<ImagePainter*>(item.painter.get()))
-            image->StretchAhead();
-}
-
 void FormPainter::Paint(Framebuffer& fb, const comp::TRect& requested)
 {
     const comp::TRect clip = Intersect(requested, {0, 0, fb.Width(), fb.Height()});

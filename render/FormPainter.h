@@ -29,10 +29,6 @@ public:
     // How many pixels the paints since the last call covered (benchmarks, tests).
     long long TakePaintedPixels();
 
-    // Starts what the first paint would spend most on, stretching the pictures, on threads of
-    // their own, for a host that has other work to do before it paints.
-    void StretchPicturesAhead();
-
     // Focus marks (dots, the focused button's default frame) show only while this is set.
     void SetOptions(const PaintOptions& options) { options_ = options; }
     const PaintOptions& Options() const { return options_; }

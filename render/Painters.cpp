@@ -94,12 +94,6 @@ comp::TRect ImagePainter::OpaqueRect() const
     return Intersect(r, {r.left, r.top, r.left + jpeg->Width(), r.top + jpeg->Height()});
 }
 
-ImagePainter::~ImagePainter()
-{
-    if (ahead_.valid())
-        ahead_.wait();
-}
-
 ImagePainter::Stretched ImagePainter::StretchNow() const
 {
     const comp::TJPEGImage* jpeg = image_.Picture()->Graphic();
@@ -108,25 +102,8 @@ ImagePainter::Stretched ImagePainter::StretchNow() const
     return {jpeg->SharedImage(), Stretch(jpeg->Image(), w, h)};
 }
 
-void ImagePainter::StretchAhead()
-{
-    const comp::TJPEGImage* jpeg = image_.Picture()->Graphic();
-    if (ahead_.valid() || !jpeg || jpeg->Empty())
-        return;
-    // The thread holds the decoded picture itself (a new picture for the control does not free
-    // it under the thread) and the size, taken here.
-    const int w = image_.Stretch() ? image_.Width() : jpeg->Width();
-    const int h = image_.Stretch() ? image_.Height() : jpeg->Height();
-    ahead_ = std::async(std::launch::async, [picture = jpeg->SharedImage(), w, h] {
-        return Stretched{picture, Stretch(*picture, w, h)};
-    });
-    ++stretches_;
-}
-
 void ImagePainter::Paint(Canvas& c, const PaintOptions&)
 {
-    if (ahead_.valid())
-        stretched_ = ahead_.get();
     const comp::TJPEGImage* jpeg = image_.Picture()->Graphic();
     if (!jpeg || jpeg->Empty())
         return;

@@ -2,7 +2,6 @@
 #pragma once
 // One painter per kind of control, beside the component it shows: it reads the component's
 // state and draws it in the classic look; the components themselves know nothing of pixels.
-#include <future>
 #include <map>
 #include <memory>
 
@@ -74,13 +73,9 @@ private:
 class ImagePainter final : public ControlPainter {
 public:
     explicit ImagePainter(const comp::TImage& image) : image_(image) {}
-    ~ImagePainter() override;
     const comp::TControl& Control() const override { return image_; }
     comp::TRect OpaqueRect() const override;
     void Paint(Canvas& canvas, const PaintOptions& options) override;
-    // Starts stretching the picture at its present size on a thread of its own; the next Paint
-    // takes the result (or stretches afresh if the picture or its size has changed since).
-    void StretchAhead();
     // How often the picture has been stretched (each size should be stretched once).
     unsigned StretchCount() const { return stretches_; }
 
@@ -94,7 +89,6 @@ private:
 
     const comp::TImage& image_;
     Stretched stretched_;
-    std::future<Stretched> ahead_;
     unsigned stretches_ = 0;
 };
 

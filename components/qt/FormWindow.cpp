@@ -72,9 +72,6 @@ FormWindow::FormWindow(TForm* form) : form_(form), host_(*form)
     accessibility_ = std::make_unique<FormAccessibility>(this);
     host_.OnFocusChanged = [this](TWinControl* now) { accessibility_->FocusChanged(now); };
     host_.OnStateChanged = [this](TControl& c) { accessibility_->StateChanged(c); };
-    // Stretching the pictures is most of the first paint: it runs while Qt makes and maps the
-    // native window.
-    host_.Painter().StretchPicturesAhead();
 }
 
 FormWindow::~FormWindow()

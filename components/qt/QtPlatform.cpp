@@ -78,12 +78,16 @@ void QtPlatform::Run(TForm& mainForm)
     // Closing the main window ends the program: from the close on, while the loop winds down,
     // no timer ticks.
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &timers_, [this] { timers_.Halt(); });
+    // The first frame is painted while Qt makes and maps the window, which takes longer, and is
+    // ready when the window is; nothing touches the form until the paint is done.
+    window->Host().PaintAhead();
     if (host::FrameOf(mainForm).startMinimized)
         window->showMinimized();
-    else {
+    else
         window->show();
+    window->Host().FinishPaintAhead();
+    if (!host::FrameOf(mainForm).startMinimized)
         window->activateWindow();
-    }
     if (onShown)
         onShown();
     QApplication::exec();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,19 +117,32 @@ TEST_F(Host, PaintedFrameIsTheRenderersPictureOfTheSameState)
     EXPECT_TRUE(std::equal(whole.Data(), whole.Data() + 514 * 394, host.Frame().Data()));
 }
 
-// A host that hands over its window system's image gets the picture painted straight into it.
+render::Framebuffer PlainPaint(const host::FormHost& host, const TForm& form)
+{
+    render::Framebuffer whole(form.ClientWidth(), form.ClientHeight());
+    render::FormPainter painter(form);
+    painter.SetOptions(const_cast<host::FormHost&>(host).Painter().Options());
+    painter.Paint(whole, {0, 0, form.ClientWidth(), form.ClientHeight()});
+    return whole;
+}
+
+bool Shows(const render::Pixel* pixels, const render::Framebuffer& expected)
+{
+    return std::equal(expected.Data(), expected.Data() + static_cast<std::size_t>(expected.Width()) * expected.Height(), pixels);
+}
+
+// A host that hands over its window system's image gets the picture straight into it: copied
+// when the host core's own frame is up to date, painted whole when it is not.
 TEST_F(Host, PaintsStraightIntoTheHostsOwnImageAndKeepsItWhenThatGoes)
 {
     std::vector<render::Pixel> image(514 * 394, 0xFF123456u);
+    host.Painter().TakePaintedPixels();
     host.PaintInto(image.data());
     EXPECT_TRUE(host.PaintsInto(image.data()));
-    EXPECT_EQ(host.DirtyRects(), (std::vector<TRect>{{0, 0, 514, 394}})) << "all of a new image is painted";
+    EXPECT_FALSE(host.Dirty()) << "the frame already painted is copied, not painted again";
     host.Paint();
-    render::Framebuffer whole(514, 394);
-    render::FormPainter painter(*f.form);
-    painter.SetOptions(host.Painter().Options());
-    painter.Paint(whole, {0, 0, 514, 394});
-    EXPECT_TRUE(std::equal(image.begin(), image.end(), whole.Data()));
+    EXPECT_EQ(host.Painter().TakePaintedPixels(), 0);
+    EXPECT_TRUE(Shows(image.data(), PlainPaint(host, *f.form)));
 
     // Later marks land in the image too.
     f.form->ScrollBar3->SetPosition(99);
@@ -142,14 +156,94 @@ TEST_F(Host, PaintsStraightIntoTheHostsOwnImageAndKeepsItWhenThatGoes)
     std::fill(image.begin(), image.end(), 0u);
     EXPECT_FALSE(host.Dirty());
     EXPECT_EQ(host.Frame().At(screen.left + 1, screen.top + 1), render::MakePixel(0, 0, 99));
-    // Gone before it could be copied: painted whole into storage of the host's own.
+    // Handed over again, the image gets the copy back.
     host.PaintInto(image.data());
-    host.Paint();
+    EXPECT_FALSE(host.Dirty());
+    EXPECT_TRUE(Shows(image.data(), PlainPaint(host, *f.form)));
+    // Gone before it could be copied: painted whole into storage of the host's own, and a
+    // later image is painted whole too, as nothing up to date is left to copy.
     host.Detach(false);
     EXPECT_EQ(host.DirtyRects(), (std::vector<TRect>{{0, 0, 514, 394}}));
+    std::vector<render::Pixel> another(514 * 394, 0xFF123456u);
+    host.PaintInto(another.data());
+    EXPECT_EQ(host.DirtyRects(), (std::vector<TRect>{{0, 0, 514, 394}})) << "all of a new image is painted";
     host.Paint();
-    painter.Paint(whole, {0, 0, 514, 394});
-    EXPECT_TRUE(std::equal(whole.Data(), whole.Data() + 514 * 394, host.Frame().Data()));
+    EXPECT_TRUE(Shows(another.data(), PlainPaint(host, *f.form)));
+}
+
+// The first frame painted on a thread while the host makes its window: whatever the host does
+// next waits for it, gets the same pixels as a paint of its own would, and nothing is painted
+// twice; the rectangles come back from the next Paint() for the host to show.
+struct AheadRow {
+    const char* name;
+    std::function<void(host::FormHost&, testing_support::HeadlessForm&, std::vector<render::Pixel>& image)> next;
+    Log log;                 // the host's callbacks, in order
+    long long paintedPixels; // by the paint ahead and all after it (-1: the whole area, then what input marked)
+    bool intoImage;          // the host handed over an image of its own
+};
+
+class PaintAhead : public testing::TestWithParam<AheadRow> {};
+
+TEST_P(PaintAhead, GivesTheFirstFrameOnceWithTheSamePixels)
+{
+    testing_support::HeadlessForm f;
+    host::FormHost host(*f.form);
+    Log log;
+    host.OnDirty = [&] { log.push_back("dirty"); };
+    host.OnFocusChanged = [&](TWinControl* c) { log.push_back("focus " + (c ? c->Name() : std::string("none"))); };
+    std::vector<render::Pixel> image(514 * 394, 0xFF123456u);
+
+    host.PaintAhead();
+    host.PaintAhead(); // a second call while it runs starts nothing more
+    GetParam().next(host, f, image);
+    const std::vector<TRect> shown = host.Paint();
+    EXPECT_FALSE(host.Dirty());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const TRect& r) { return r == TRect{0, 0, 514, 394}; }))
+        << "the area painted ahead is handed to the host to show";
+    EXPECT_EQ(log, GetParam().log);
+    const long long painted = host.Painter().TakePaintedPixels();
+    if (GetParam().paintedPixels >= 0)
+        EXPECT_EQ(painted, GetParam().paintedPixels);
+    else // the whole area once, and then only what the input marked
+        EXPECT_TRUE(painted > 514 * 394 && painted < 514 * 394 * 5 / 4) << painted;
+    const render::Framebuffer expected = PlainPaint(host, *f.form);
+    EXPECT_TRUE(Shows(GetParam().intoImage ? image.data() : host.Frame().Data(), expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstFrame, PaintAhead,
+    testing::Values(
+        AheadRow{"shown_from_its_own_frame", [](host::FormHost&, testing_support::HeadlessForm&, std::vector<render::Pixel>&) {},
+                 {}, 514 * 394, false},
+        AheadRow{"copied_into_the_hosts_image",
+                 [](host::FormHost& h, testing_support::HeadlessForm&, std::vector<render::Pixel>& image) { h.PaintInto(image.data()); },
+                 {}, 514 * 394, true},
+        AheadRow{"finished_by_the_host_then_handed_an_image",
+                 [](host::FormHost& h, testing_support::HeadlessForm&, std::vector<render::Pixel>& image) {
+                     h.FinishPaintAhead();
+                     h.FinishPaintAhead();
+                     h.PaintInto(image.data());
+                 },
+                 {}, 514 * 394, true},
+        // Activation and a key arrive at once: both wait for the paint, then mark what they change.
+        AheadRow{"input_arrives_before_the_first_paint",
+                 [](host::FormHost& h, testing_support::HeadlessForm& f, std::vector<render::Pixel>& image) {
+                     h.Activate();
+                     h.KeyDown(TKey::End, 0);
+                     h.PaintInto(image.data());
+                     EXPECT_EQ(f.form->ScrollBar1->Position(), 255);
+                 },
+                 {"dirty", "focus ScrollBar1"}, -1, true}),
+    RowName{});
+
+TEST(PaintAheadEnd, TheHostGoingAwayWaitsForIt)
+{
+    testing_support::HeadlessForm f;
+    auto host = std::make_unique<host::FormHost>(*f.form);
+    host->PaintAhead();
+    host.reset(); // the thread paints into the host's frame: it must be done before the host goes
+    SUCCEED();
 }
 
 // A gesture of the left button, and what it must do, in order.

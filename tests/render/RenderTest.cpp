@@ -405,47 +405,6 @@ TEST(FormPainter, ANewPictureOfTheSameSizeIsStretchedAfresh)
     EXPECT_EQ(painter.PictureStretches(), 3u);
 }
 
-// Stretched ahead on other threads, the pictures paint the same pixels and count once each; a
-// change made before the first paint (a new picture, whose old one the thread still holds, or a
-// new size) is stretched afresh rather than shown stale.
-struct AheadCase {
-    const char* name;
-    std::function<void(TForm1&)> beforeFirstPaint;
-    unsigned stretches;
-};
-
-class StretchAhead : public testing::TestWithParam<AheadCase> {};
-
-TEST_P(StretchAhead, PaintsWhatAPlainPaintPaints)
-{
-    golden::RenderedWindow window;
-    render::FormPainter painter(*window.form);
-    painter.StretchPicturesAhead();
-    GetParam().beforeFirstPaint(*window.form);
-    Framebuffer fb(window.form->ClientWidth(), window.form->ClientHeight());
-    painter.Paint(fb, window.Client());
-    const Framebuffer plain = window.Render();
-    for (int y = 0; y < fb.Height(); ++y)
-        for (int x = 0; x < fb.Width(); ++x)
-            ASSERT_EQ(fb.At(x, y), plain.At(x, y)) << x << "," << y;
-    EXPECT_EQ(painter.PictureStretches(), GetParam().stretches);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Changes, StretchAhead,
-    testing::Values(AheadCase{"nothing_changes", [](TForm1&) {}, 2u},
-                    AheadCase{"a_new_picture",
-                              [](TForm1& f) {
-                                  const std::vector<std::uint8_t> bytes =
-                                      testing_support::ReadFileBytes(std::string(RGB_SOURCE_DIR) + "/resources/magnifier.jpg");
-                                  auto jpeg = std::make_unique<comp::TJPEGImage>();
-                                  jpeg->LoadFromMemory(bytes.data(), bytes.size());
-                                  f.Image1->Picture()->SetGraphic(std::move(jpeg)); // frees the picture being stretched
-                              },
-                              3u},
-                    AheadCase{"a_new_size", [](TForm1& f) { f.Image2->SetBounds(f.Image2->Left(), f.Image2->Top(), 60, 90); }, 3u}),
-    [](const auto& row) { return std::string(row.param.name); });
-
 TEST(FormPainter, ControlsAddedLaterArePainted)
 {
     golden::RenderedWindow window;
