@@ -146,16 +146,10 @@ void FormHost::InvalidateAll() { Mark({0, 0, form_.ClientWidth(), form_.ClientHe
 void FormHost::PaintInto(render::Pixel* pixels)
 {
     FinishPaintAhead();
-    const int w = form_.ClientWidth(), h = form_.ClientHeight();
-    const bool copy = !frame_.Wrapped() && ownFrameCurrent_ && frame_.Width() == w && frame_.Height() == h;
-    if (copy)
-        std::copy(frame_.Data(), frame_.Data() + static_cast<std::size_t>(w) * static_cast<std::size_t>(h), pixels);
-    frame_.Wrap(pixels, w, h);
-    ownFrameCurrent_ = false;
-    // Otherwise whatever the image held is not the form's picture: all of it is painted, without
-    // telling the host of marks it asked for by handing the image over.
-    if (!copy)
-        dirty_.assign(1, {0, 0, w, h});
+    frame_.Wrap(pixels, form_.ClientWidth(), form_.ClientHeight());
+    // Whatever the image held is not the form's picture: all of it is painted, without telling
+    // the host of marks it asked for by handing the image over.
+    dirty_.assign(1, {0, 0, frame_.Width(), frame_.Height()});
 }
 
 void FormHost::Detach(bool copy)
@@ -165,21 +159,15 @@ void FormHost::Detach(bool copy)
         return;
     if (copy) {
         frame_.Own();
-        ownFrameCurrent_ = true;
         return;
     }
     frame_.Resize(form_.ClientWidth(), form_.ClientHeight());
     dirty_.assign(1, {0, 0, frame_.Width(), frame_.Height()});
 }
 
-void FormHost::PaintAhead()
+void FormHost::PaintAhead(render::Pixel* pixels)
 {
-    if (ahead_.valid() || frame_.Wrapped() || dirty_.empty())
-        return;
-    if (frame_.Width() != form_.ClientWidth() || frame_.Height() != form_.ClientHeight()) {
-        frame_.Resize(form_.ClientWidth(), form_.ClientHeight());
-        dirty_.assign(1, {0, 0, frame_.Width(), frame_.Height()});
-    }
+    PaintInto(pixels);
     paintedAhead_ = std::move(dirty_);
     dirty_.clear();
     ahead_ = std::async(std::launch::async, [this] {
@@ -193,7 +181,6 @@ void FormHost::FinishPaintAhead()
     if (!ahead_.valid())
         return;
     ahead_.get();
-    ownFrameCurrent_ = true;
 }
 
 std::vector<comp::TRect> FormHost::Paint()
@@ -202,15 +189,12 @@ std::vector<comp::TRect> FormHost::Paint()
     if (!frame_.Wrapped() && (frame_.Width() != form_.ClientWidth() || frame_.Height() != form_.ClientHeight())) {
         frame_.Resize(form_.ClientWidth(), form_.ClientHeight());
         dirty_.assign(1, {0, 0, frame_.Width(), frame_.Height()});
-        paintedAhead_.clear();
     }
     std::vector<comp::TRect> painted = std::move(dirty_);
     dirty_.clear();
     for (const comp::TRect& r : painted)
         painter_.Paint(frame_, r);
-    if (!frame_.Wrapped())
-        ownFrameCurrent_ = true;
-    // What was painted ahead is shown now too; it lies wherever the host's image came from.
+    // What was painted ahead is shown now too.
     painted.insert(painted.end(), paintedAhead_.begin(), paintedAhead_.end());
     paintedAhead_.clear();
     return painted;

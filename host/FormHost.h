@@ -44,16 +44,14 @@ public:
     // pixels in the framebuffer's layout, e.g. a window system's backing store), which is
     // painted whole at the next Paint(). Detach() goes back to storage of the host core's own:
     // with a copy of the image while it is still there, else painted whole at the next Paint().
-    // An image of the host core's own that is up to date (painted ahead, or kept by Detach) is
-    // copied into the host's image instead of painting it whole.
     void PaintInto(render::Pixel* pixels);
     void Detach(bool copy);
-    // Paints what is marked into storage of the host core's own on a thread, for a host to call
-    // just before its window system makes and shows the window: the first paint is ready by the
-    // time the window is. FinishPaintAhead() waits for it, and so does every call here that
-    // paints, takes input or marks; until then nothing may change the form or its controls. The
-    // rectangles painted ahead come back from the next Paint() for the host to show.
-    void PaintAhead();
+    // PaintInto(), then the painting on a thread, for a host whose window system has made the
+    // window's image and still has to show the window: the first frame is ready by the time the
+    // window is. FinishPaintAhead() waits for it, and so does every call here that paints, takes
+    // input or marks; until then nothing may change the form or its controls, nor read or drop
+    // the image. The rectangles painted ahead come back from the next Paint().
+    void PaintAhead(render::Pixel* pixels);
     void FinishPaintAhead();
     bool PaintsInto(const render::Pixel* pixels) const { return frame_.Wrapped() && frame_.Data() == pixels; }
 
@@ -107,9 +105,6 @@ private:
     comp::TWinControl* pointerOwner_ = nullptr; // the control the left button went down on
     std::future<void> ahead_;
     std::vector<comp::TRect> paintedAhead_;
-    // The own frame shows the form but for what is marked (never so for a host's image, which
-    // may be gone by the time it is handed over again).
-    bool ownFrameCurrent_ = false;
 };
 
 } // namespace host

@@ -155,6 +155,18 @@ render::Pixel* FormWindow::BackingPixels()
     return layout ? reinterpret_cast<render::Pixel*>(image->bits()) : nullptr;
 }
 
+void FormWindow::PaintFirstFrameAhead()
+{
+    // Qt would make its image at the first paint, after the map. The first touch of that much
+    // new memory costs about as much as painting it; both happen on the thread instead, while
+    // show() does what takes longer still.
+    winId();
+    if (QBackingStore* store = backingStore())
+        store->resize(size());
+    if (render::Pixel* pixels = BackingPixels())
+        host_.PaintAhead(pixels);
+}
+
 void FormWindow::paintEvent(QPaintEvent* e)
 {
     // The renderer paints straight into what Qt shows: no second copy of the window's pixels

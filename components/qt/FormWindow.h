@@ -26,6 +26,12 @@ public:
     host::FormHost& Host() { return host_; }
     FormAccessibility* Accessibility() const { return accessibility_.get(); }
 
+    // Before the first show(): makes the native window and Qt's image of it, and paints the first
+    // frame into that image on a thread while show() maps the window; call FinishFirstFrame()
+    // once show() has returned, before anything else reaches the form.
+    void PaintFirstFrameAhead();
+    void FinishFirstFrame() { host_.FinishPaintAhead(); }
+
     // Where a control lies in the window (tests and tools post input there).
     static QRect RectOf(const TControl* control);
     // The whole client area as the screen shows it, everything marked painted first (tests).

@@ -78,14 +78,14 @@ void QtPlatform::Run(TForm& mainForm)
     // Closing the main window ends the program: from the close on, while the loop winds down,
     // no timer ticks.
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &timers_, [this] { timers_.Halt(); });
-    // The first frame is painted while Qt makes and maps the window, which takes longer, and is
-    // ready when the window is; nothing touches the form until the paint is done.
-    window->Host().PaintAhead();
+    // The first frame is painted while Qt maps the window, which takes longer, and is ready when
+    // the window is; nothing reaches the form until that paint is done.
+    window->PaintFirstFrameAhead();
     if (host::FrameOf(mainForm).startMinimized)
         window->showMinimized();
     else
         window->show();
-    window->Host().FinishPaintAhead();
+    window->FinishFirstFrame();
     if (!host::FrameOf(mainForm).startMinimized)
         window->activateWindow();
     if (onShown)

@@ -117,6 +117,42 @@ TEST_F(Host, PaintedFrameIsTheRenderersPictureOfTheSameState)
     EXPECT_TRUE(std::equal(whole.Data(), whole.Data() + 514 * 394, host.Frame().Data()));
 }
 
+// A host that hands over its window system's image gets the picture painted straight into it.
+TEST_F(Host, PaintsStraightIntoTheHostsOwnImageAndKeepsItWhenThatGoes)
+{
+    std::vector<render::Pixel> image(514 * 394, 0xFF123456u);
+    host.PaintInto(image.data());
+    EXPECT_TRUE(host.PaintsInto(image.data()));
+    EXPECT_EQ(host.DirtyRects(), (std::vector<TRect>{{0, 0, 514, 394}})) << "all of a new image is painted";
+    host.Paint();
+    render::Framebuffer whole(514, 394);
+    render::FormPainter painter(*f.form);
+    painter.SetOptions(host.Painter().Options());
+    painter.Paint(whole, {0, 0, 514, 394});
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), whole.Data()));
+
+    // Later marks land in the image too.
+    f.form->ScrollBar3->SetPosition(99);
+    host.Paint();
+    const TRect screen = f.form->Label4->BoundsRect();
+    EXPECT_EQ(image[static_cast<std::size_t>(screen.top + 1) * 514 + screen.left + 1], render::MakePixel(0, 0, 99));
+
+    // The image going away: a copy keeps what it showed, and nothing is painted again.
+    host.Detach(true);
+    EXPECT_FALSE(host.PaintsInto(image.data()));
+    std::fill(image.begin(), image.end(), 0u);
+    EXPECT_FALSE(host.Dirty());
+    EXPECT_EQ(host.Frame().At(screen.left + 1, screen.top + 1), render::MakePixel(0, 0, 99));
+    // Gone before it could be copied: painted whole into storage of the host's own.
+    host.PaintInto(image.data());
+    host.Paint();
+    host.Detach(false);
+    EXPECT_EQ(host.DirtyRects(), (std::vector<TRect>{{0, 0, 514, 394}}));
+    host.Paint();
+    painter.Paint(whole, {0, 0, 514, 394});
+    EXPECT_TRUE(std::equal(whole.Data(), whole.Data() + 514 * 394, host.Frame().Data()));
+}
+
 render::Framebuffer PlainPaint(const host::FormHost& host, const TForm& form)
 {
     render::Framebuffer whole(form.ClientWidth(), form.ClientHeight());
@@ -131,55 +167,15 @@ bool Shows(const render::Pixel* pixels, const render::Framebuffer& expected)
     return std::equal(expected.Data(), expected.Data() + static_cast<std::size_t>(expected.Width()) * expected.Height(), pixels);
 }
 
-// A host that hands over its window system's image gets the picture straight into it: copied
-// when the host core's own frame is up to date, painted whole when it is not.
-TEST_F(Host, PaintsStraightIntoTheHostsOwnImageAndKeepsItWhenThatGoes)
-{
-    std::vector<render::Pixel> image(514 * 394, 0xFF123456u);
-    host.Painter().TakePaintedPixels();
-    host.PaintInto(image.data());
-    EXPECT_TRUE(host.PaintsInto(image.data()));
-    EXPECT_FALSE(host.Dirty()) << "the frame already painted is copied, not painted again";
-    host.Paint();
-    EXPECT_EQ(host.Painter().TakePaintedPixels(), 0);
-    EXPECT_TRUE(Shows(image.data(), PlainPaint(host, *f.form)));
-
-    // Later marks land in the image too.
-    f.form->ScrollBar3->SetPosition(99);
-    host.Paint();
-    const TRect screen = f.form->Label4->BoundsRect();
-    EXPECT_EQ(image[static_cast<std::size_t>(screen.top + 1) * 514 + screen.left + 1], render::MakePixel(0, 0, 99));
-
-    // The image going away: a copy keeps what it showed, and nothing is painted again.
-    host.Detach(true);
-    EXPECT_FALSE(host.PaintsInto(image.data()));
-    std::fill(image.begin(), image.end(), 0u);
-    EXPECT_FALSE(host.Dirty());
-    EXPECT_EQ(host.Frame().At(screen.left + 1, screen.top + 1), render::MakePixel(0, 0, 99));
-    // Handed over again, the image gets the copy back.
-    host.PaintInto(image.data());
-    EXPECT_FALSE(host.Dirty());
-    EXPECT_TRUE(Shows(image.data(), PlainPaint(host, *f.form)));
-    // Gone before it could be copied: painted whole into storage of the host's own, and a
-    // later image is painted whole too, as nothing up to date is left to copy.
-    host.Detach(false);
-    EXPECT_EQ(host.DirtyRects(), (std::vector<TRect>{{0, 0, 514, 394}}));
-    std::vector<render::Pixel> another(514 * 394, 0xFF123456u);
-    host.PaintInto(another.data());
-    EXPECT_EQ(host.DirtyRects(), (std::vector<TRect>{{0, 0, 514, 394}})) << "all of a new image is painted";
-    host.Paint();
-    EXPECT_TRUE(Shows(another.data(), PlainPaint(host, *f.form)));
-}
-
-// The first frame painted on a thread while the host makes its window: whatever the host does
-// next waits for it, gets the same pixels as a paint of its own would, and nothing is painted
-// twice; the rectangles come back from the next Paint() for the host to show.
+// The first frame painted into the host's image on a thread while the host shows its window:
+// whatever the host does next waits for it and gets the pixels a paint of its own would give,
+// nothing is painted twice unless the image is handed over again, and the rectangles come back
+// from the next Paint() for the host to show.
 struct AheadRow {
     const char* name;
-    std::function<void(host::FormHost&, testing_support::HeadlessForm&, std::vector<render::Pixel>& image)> next;
+    std::function<void(host::FormHost&, testing_support::HeadlessForm&)> next;
     Log log;                 // the host's callbacks, in order
     long long paintedPixels; // by the paint ahead and all after it (-1: the whole area, then what input marked)
-    bool intoImage;          // the host handed over an image of its own
 };
 
 class PaintAhead : public testing::TestWithParam<AheadRow> {};
@@ -193,55 +189,58 @@ TEST_P(PaintAhead, GivesTheFirstFrameOnceWithTheSamePixels)
     host.OnFocusChanged = [&](TWinControl* c) { log.push_back("focus " + (c ? c->Name() : std::string("none"))); };
     std::vector<render::Pixel> image(514 * 394, 0xFF123456u);
 
-    host.PaintAhead();
-    host.PaintAhead(); // a second call while it runs starts nothing more
-    GetParam().next(host, f, image);
+    host.PaintAhead(image.data());
+    EXPECT_TRUE(host.PaintsInto(image.data()));
+    GetParam().next(host, f);
     const std::vector<TRect> shown = host.Paint();
     EXPECT_FALSE(host.Dirty());
-    ASSERT_FALSE(shown.empty());
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const TRect& r) { return r == TRect{0, 0, 514, 394}; }))
         << "the area painted ahead is handed to the host to show";
+    EXPECT_TRUE(host.Paint().empty()) << "and only once";
     EXPECT_EQ(log, GetParam().log);
     const long long painted = host.Painter().TakePaintedPixels();
     if (GetParam().paintedPixels >= 0)
         EXPECT_EQ(painted, GetParam().paintedPixels);
-    else // the whole area once, and then only what the input marked
+    else
         EXPECT_TRUE(painted > 514 * 394 && painted < 514 * 394 * 5 / 4) << painted;
-    const render::Framebuffer expected = PlainPaint(host, *f.form);
-    EXPECT_TRUE(Shows(GetParam().intoImage ? image.data() : host.Frame().Data(), expected));
+    EXPECT_TRUE(Shows(host.Frame().Data(), PlainPaint(host, *f.form)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FirstFrame, PaintAhead,
     testing::Values(
-        AheadRow{"shown_from_its_own_frame", [](host::FormHost&, testing_support::HeadlessForm&, std::vector<render::Pixel>&) {},
-                 {}, 514 * 394, false},
-        AheadRow{"copied_into_the_hosts_image",
-                 [](host::FormHost& h, testing_support::HeadlessForm&, std::vector<render::Pixel>& image) { h.PaintInto(image.data()); },
-                 {}, 514 * 394, true},
-        AheadRow{"finished_by_the_host_then_handed_an_image",
-                 [](host::FormHost& h, testing_support::HeadlessForm&, std::vector<render::Pixel>& image) {
+        AheadRow{"shown_as_painted", [](host::FormHost&, testing_support::HeadlessForm&) {}, {}, 514 * 394},
+        AheadRow{"finished_by_the_host",
+                 [](host::FormHost& h, testing_support::HeadlessForm&) {
                      h.FinishPaintAhead();
                      h.FinishPaintAhead();
-                     h.PaintInto(image.data());
                  },
-                 {}, 514 * 394, true},
-        // Activation and a key arrive at once: both wait for the paint, then mark what they change.
-        AheadRow{"input_arrives_before_the_first_paint",
-                 [](host::FormHost& h, testing_support::HeadlessForm& f, std::vector<render::Pixel>& image) {
+                 {}, 514 * 394},
+        // Activation and a key at once: both wait for the paint, then mark what they change.
+        AheadRow{"input_before_the_first_paint",
+                 [](host::FormHost& h, testing_support::HeadlessForm& f) {
                      h.Activate();
                      h.KeyDown(TKey::End, 0);
-                     h.PaintInto(image.data());
                      EXPECT_EQ(f.form->ScrollBar1->Position(), 255);
                  },
-                 {"dirty", "focus ScrollBar1"}, -1, true}),
+                 {"dirty", "focus ScrollBar1"}, -1},
+        // The host's image went before it was shown: its copy keeps the frame painted ahead.
+        AheadRow{"image_gone_before_shown", [](host::FormHost& h, testing_support::HeadlessForm&) { h.Detach(true); }, {}, 514 * 394},
+        // Another image from the window system: painted whole again once the first paint is done.
+        AheadRow{"another_image_handed_over",
+                 [](host::FormHost& h, testing_support::HeadlessForm&) {
+                     static std::vector<render::Pixel> another(514 * 394);
+                     h.PaintInto(another.data());
+                 },
+                 {}, 2 * 514 * 394}),
     RowName{});
 
 TEST(PaintAheadEnd, TheHostGoingAwayWaitsForIt)
 {
     testing_support::HeadlessForm f;
     auto host = std::make_unique<host::FormHost>(*f.form);
-    host->PaintAhead();
+    std::vector<render::Pixel> image(514 * 394);
+    host->PaintAhead(image.data());
     host.reset(); // the thread paints into the host's frame: it must be done before the host goes
     SUCCEED();
 }
