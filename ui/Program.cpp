@@ -10,10 +10,14 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <future>
 #include <optional>
 #include <sys/socket.h>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "components/jpeg/JpegDecodeAhead.h"
@@ -84,6 +88,51 @@ comp::JpegDecodeAhead::Pictures PicturesOfTheForm()
     return pictures;
 }
 
+// While the application object is made: Qt opens the display itself, and when it cannot, its
+// platform plugins warn and Qt then ends the process with a fatal message of its own. Their
+// warnings are held back; at the fatal message, when the display indeed does not answer, the
+// program says so in its own words and exits 1 as it would have before making the application
+// object. Opening the display once more only on that path spares every start a connection of
+// its own. Otherwise the held warnings are passed on as they came.
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+QtMessageHandler qtHandlerBefore = nullptr;
+std::string refusingModule;
+std::thread::id openingThread;
+std::vector<HeldMessage> heldPlatformMessages;
+
+void PassOnHeldPlatformMessages()
+{
+    std::vector<HeldMessage> held;
+    held.swap(heldPlatformMessages);
+    for (const HeldMessage& m : held)
+        qtHandlerBefore(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.c_str()), m.text);
+}
+
+void WhileQtOpensTheDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (std::this_thread::get_id() == openingThread) {
+        if (type != QtFatalMsg && context.category
+            && (std::strcmp(context.category, "qt.qpa.xcb") == 0 || std::strcmp(context.category, "qt.qpa.plugin") == 0)) {
+            heldPlatformMessages.push_back({type, context.category, message});
+            return;
+        }
+        if (type == QtFatalMsg) {
+            if (const auto problem = MissingDisplay()) {
+                std::fprintf(stderr, "%s: %s.\n", refusingModule.c_str(), problem->c_str());
+                std::fflush(stdout);
+                std::fflush(stderr);
+                std::_Exit(1);
+            }
+            PassOnHeldPlatformMessages();
+        }
+    }
+    qtHandlerBefore(type, context, message);
+}
+
 } // namespace
 
 std::string EmbeddedFormText() { return ReadResource(QStringLiteral(":/rgbmodel/ui/Form1.frm")).toStdString(); }
@@ -146,11 +195,16 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
         return 1;
     };
     const double scaleAsked = TakeOverScaling();
-    if (const auto problem = MissingDisplay())
+    if (const auto problem = MissingDisplay(nullptr, false))
         return refuse(*problem);
+    refusingModule = module;
+    openingThread = std::this_thread::get_id();
+    qtHandlerBefore = qInstallMessageHandler(WhileQtOpensTheDisplay);
     // The program takes no command line: Qt sees only the program's name, not its options.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
+    qInstallMessageHandler(qtHandlerBefore);
+    PassOnHeldPlatformMessages();
     QApplication::setApplicationName(QStringLiteral("rgbmodel"));
     // Ties a native Wayland window to its menu entry; on X11 the window class does that.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.rgbmodel.RgbModel"));

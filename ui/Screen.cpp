@@ -42,7 +42,7 @@ int DensityFor(double logicalDpi, double factor)
     return p < 1 ? 96 : p > 960 ? 960 : static_cast<int>(p);
 }
 
-std::optional<std::string> MissingDisplay(const char* (*env)(const char*))
+std::optional<std::string> MissingDisplay(const char* (*env)(const char*), bool open)
 {
     const auto get = [env](const char* name) -> std::string {
         const char* v = env ? env(name) : std::getenv(name);
@@ -57,6 +57,8 @@ std::optional<std::string> MissingDisplay(const char* (*env)(const char*))
     const std::string need = "; the program needs a graphical session (an X11 desktop, or Wayland with XWayland)";
     if (display.empty())
         return "no display could be opened: DISPLAY is not set" + need;
+    if (!open)
+        return std::nullopt;
     xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
     const int error = xcb_connection_has_error(c);
     xcb_disconnect(c);

@@ -21,9 +21,10 @@ std::optional<double> ParseScaleFactor(const char* text);
 int DensityFor(double logicalDpi, double factor);
 
 // Before the application object is made: when Qt would try the X11 display only (no Wayland
-// to fall back on), opens it once to see that it answers. Returns what is wrong, naming the
-// display tried, or nothing. `env` reads the environment (a seam for tests).
-std::optional<std::string> MissingDisplay(const char* (*env)(const char*) = nullptr);
+// to fall back on), whether DISPLAY names one and, with `open`, opens it once to see that it
+// answers. Returns what is wrong, naming the display tried, or nothing. `env` reads the
+// environment (a seam for tests).
+std::optional<std::string> MissingDisplay(const char* (*env)(const char*) = nullptr, bool open = true);
 
 // After the application object is made: the screen cannot show the window when it has too few
 // colours for Qt to paint on (8 bits per pixel or fewer: Qt draws nothing there at all). Returns what is wrong, or nothing.

@@ -99,4 +99,16 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"a_list_for_qt_to_walk", {{"QT_QPA_PLATFORM", "xcb;wayland"}, {"DISPLAY", ":999"}}, nullptr}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Start-up leaves opening the display to Qt, and reads only what the environment tells.
+TEST(MissingDisplayUnopened, ComplainsOfAnUnsetDisplayButOpensNone)
+{
+    environment = {};
+    const auto unset = ui::MissingDisplay(FromCase, false);
+    ASSERT_TRUE(unset.has_value());
+    EXPECT_NE(unset->find("DISPLAY is not set"), std::string::npos) << *unset;
+    environment = {{"DISPLAY", ":999"}};
+    EXPECT_FALSE(ui::MissingDisplay(FromCase, false).has_value());
+    EXPECT_TRUE(ui::MissingDisplay(FromCase, true).has_value());
+}
+
 } // namespace
