@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
-#include <QImageReader>
 #include <QPixmap>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -13,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
-#include <future>
 #include <optional>
 #include <sys/socket.h>
 #include <thread>
@@ -23,6 +21,7 @@
 #include "components/jpeg/JpegDecodeAhead.h"
 #include "components/qt/FormWindow.h"
 #include "components/qt/QtPlatform.h"
+#include "ui/IconPixels.h"
 #include "ui/Screen.h"
 
 namespace ui {
@@ -68,13 +67,11 @@ void QuitOnTerminationSignals(QObject* parent)
     sigaction(SIGINT, &sa, nullptr);
 }
 
-// Our icon is a PNG: read by Qt's built-in reader, named as such, so that Qt does not load every
-// image format plugin it finds to ask each whether it knows the file.
-QImage EmbeddedIcon()
+// The icon's pixels as they were made at build time: nothing to read or decode.
+QIcon EmbeddedIcon()
 {
-    QImageReader reader(QStringLiteral(":/rgbmodel/resources/mainicon.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    const QImage image(reinterpret_cast<const uchar*>(kIconPixels), kIconWidth, kIconHeight, QImage::Format_ARGB32);
+    return QIcon(QPixmap::fromImage(image));
 }
 
 // The bytes of the pictures the embedded form names, for decoding ahead. Whatever is wrong with
@@ -218,10 +215,8 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     } platformReset;
 
     comp::Application().SetTitle(comp::TApplication::TitleFromExeName(exe));
-    // The icon is read on a thread of its own while the form is built, and set before any window
-    // (the main window or the start-up box) is shown.
-    std::future<QImage> icon = std::async(std::launch::async, EmbeddedIcon);
-    const auto setIcon = [&icon] { QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.get()))); };
+    // Set before any window (the main window or the start-up box) is shown.
+    const auto setIcon = [] { QApplication::setWindowIcon(EmbeddedIcon()); };
     QuitOnTerminationSignals(&app);
 
     const comp::ResourceLoader resources = hooks.resources ? hooks.resources : EmbeddedResources();

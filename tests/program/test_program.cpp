@@ -12,6 +12,7 @@
 #include "components/qt/BoxWindow.h"
 #include "components/qt/FormWindow.h"
 #include "components/qt/QtPlatform.h"
+#include "ui/IconPixels.h"
 #include "ui/Program.h"
 
 using namespace comp;
@@ -296,6 +297,16 @@ TEST(Program, ShowsTheIconAndBothPicturesDecodedAheadOnceEach)
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(ahead, 2u) << "both pictures decoded on the thread started first";
     EXPECT_EQ(all, 2u) << "and neither decoded again";
+}
+
+TEST(Program, CarriesTheIconsPixelsAsThePictureHasThem)
+{
+    // Made at build time from the picture: the same pixels, transparency included.
+    const QImage source = QImage(QStringLiteral(RGB_SOURCE_DIR "/resources/mainicon.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(QSize(ui::kIconWidth, ui::kIconHeight), source.size());
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            ASSERT_EQ(ui::kIconPixels[y * ui::kIconWidth + x], source.pixel(x, y)) << x << "," << y;
 }
 
 struct SignalCase {
