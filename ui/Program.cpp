@@ -141,7 +141,8 @@ comp::ResourceLoader EmbeddedResources()
         if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
             throw comp::EReadError("invalid resource name " + name);
         const QByteArray bytes = ReadResource(QStringLiteral(":/rgbmodel/resources/") + QString::fromStdString(name));
-        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+        return std::vector<std::uint8_t>(data, data + bytes.size());
     };
 }
 

@@ -141,8 +141,7 @@ void BoxWindow::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         host::WindowFrame frame;
-        SetFrameHints(this, frame, windowTitle());
-        SetExactTitle(this, windowTitle());
+        SetWindowHints(this, frame, windowTitle(), windowTitle());
         // Re-asserted once mapped, after Qt has set its own.
         QTimer::singleShot(0, this, [this] { SetExactTitle(this, windowTitle()); });
     }

@@ -135,8 +135,7 @@ void FormWindow::showEvent(QShowEvent* e)
 void FormWindow::ApplyWindowManagerHints()
 {
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        SetFrameHints(this, host::FrameOf(*form_), QString::fromStdString(Application().Title()));
-        SetExactTitle(this, windowTitle());
+        SetWindowHints(this, host::FrameOf(*form_), QString::fromStdString(Application().Title()), windowTitle());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <xcb/xcb.h>
 // Xlib last: its macros (None, Status, Bool) would clash with the Qt headers.
 #include <X11/Xlib.h>
@@ -77,43 +78,89 @@ MotifHints MotifHintsFor(const host::WindowFrame& frame)
     return h;
 }
 
-void SetFrameHints(QWidget* window, const host::WindowFrame& frame, const QString& iconName)
+namespace {
+
+struct Connection {
+    xcb_connection_t* c = nullptr;
+    Display* display = nullptr; // Xlib's side of the same connection, when Qt has one
+    xcb_window_t win = 0;
+};
+
+std::optional<Connection> ConnectionOf(QWidget* window)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
-        return;
-    xcb_connection_t* c = x11->connection();
-    const auto win = static_cast<xcb_window_t>(window->winId());
+        return std::nullopt;
+    return Connection{x11->connection(), x11->display(), static_cast<xcb_window_t>(window->winId())};
+}
 
+enum HintAtom { MotifWmHints, Utf8String, NetWmIconName, NetWmName, CompoundText, HintAtomCount };
+
+// All the atoms the hints need, in one round trip to the server (each on its own would wait in
+// turn, before the window maps). Through Xlib when it shares the connection: its cache then
+// holds COMPOUND_TEXT too, which its text conversion would otherwise ask the server for again.
+std::array<xcb_atom_t, HintAtomCount> HintAtoms(const Connection& x)
+{
+    static constexpr std::array<const char*, HintAtomCount> names = {"_MOTIF_WM_HINTS", "UTF8_STRING", "_NET_WM_ICON_NAME",
+                                                                     "_NET_WM_NAME", "COMPOUND_TEXT"};
+    if (x.display) {
+        std::array<char*, HintAtomCount> writable;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            writable[i] = const_cast<char*>(names[i]);
+        std::array<Atom, HintAtomCount> got{};
+        std::array<xcb_atom_t, HintAtomCount> atoms{};
+        // Atoms that could not be interned stay 0 (None); XInternAtoms fills in the others.
+        XInternAtoms(x.display, writable.data(), HintAtomCount, False, got.data());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            atoms[i] = static_cast<xcb_atom_t>(got[i]);
+        return atoms;
+    }
+    return Atoms<HintAtomCount>(x.c, names);
+}
+
+void PutFrameHints(const Connection& x, const std::array<xcb_atom_t, HintAtomCount>& atoms, const host::WindowFrame& frame,
+                   const QString& iconName)
+{
     const MotifHints hints = MotifHintsFor(frame);
     const std::uint32_t motif[5] = {hints.flags, hints.functions, hints.decorations, 0, 0};
-    const auto [motifAtom, utf8, netIconName] =
-        Atoms<3>(c, {"_MOTIF_WM_HINTS", "UTF8_STRING", "_NET_WM_ICON_NAME"});
-    if (motifAtom != XCB_ATOM_NONE)
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, motifAtom, motifAtom, 32, 5, motif);
-
+    if (atoms[MotifWmHints] != XCB_ATOM_NONE)
+        xcb_change_property(x.c, XCB_PROP_MODE_REPLACE, x.win, atoms[MotifWmHints], atoms[MotifWmHints], 32, 5, motif);
     const QByteArray name = iconName.toUtf8();
-    if (netIconName != XCB_ATOM_NONE && utf8 != XCB_ATOM_NONE)
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, netIconName, utf8, 8,
+    if (atoms[NetWmIconName] != XCB_ATOM_NONE && atoms[Utf8String] != XCB_ATOM_NONE)
+        xcb_change_property(x.c, XCB_PROP_MODE_REPLACE, x.win, atoms[NetWmIconName], atoms[Utf8String], 8,
                             static_cast<std::uint32_t>(name.size()), name.constData());
-    SetLegacyText(x11->display(), c, win, XCB_ATOM_WM_ICON_NAME, name);
-    xcb_flush(c);
+    SetLegacyText(x.display, x.c, x.win, XCB_ATOM_WM_ICON_NAME, name);
+}
+
+void PutTitle(const Connection& x, const std::array<xcb_atom_t, HintAtomCount>& atoms, const QString& title)
+{
+    const QByteArray name = title.toUtf8();
+    if (atoms[NetWmName] != XCB_ATOM_NONE && atoms[Utf8String] != XCB_ATOM_NONE)
+        xcb_change_property(x.c, XCB_PROP_MODE_REPLACE, x.win, atoms[NetWmName], atoms[Utf8String], 8,
+                            static_cast<std::uint32_t>(name.size()), name.constData());
+    SetLegacyText(x.display, x.c, x.win, XCB_ATOM_WM_NAME, name);
+}
+
+} // namespace
+
+void SetWindowHints(QWidget* window, const host::WindowFrame& frame, const QString& iconName, const QString& title)
+{
+    const auto x = ConnectionOf(window);
+    if (!x)
+        return;
+    const auto atoms = HintAtoms(*x);
+    PutFrameHints(*x, atoms, frame, iconName);
+    PutTitle(*x, atoms, title);
+    xcb_flush(x->c);
 }
 
 void SetExactTitle(QWidget* window, const QString& title)
 {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    const auto x = ConnectionOf(window);
+    if (!x)
         return;
-    xcb_connection_t* c = x11->connection();
-    const auto win = static_cast<xcb_window_t>(window->winId());
-    const QByteArray name = title.toUtf8();
-    const auto [utf8, netName] = Atoms<2>(c, {"UTF8_STRING", "_NET_WM_NAME"});
-    if (netName != XCB_ATOM_NONE && utf8 != XCB_ATOM_NONE)
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, netName, utf8, 8,
-                            static_cast<std::uint32_t>(name.size()), name.constData());
-    SetLegacyText(x11->display(), c, win, XCB_ATOM_WM_NAME, name);
-    xcb_flush(c);
+    PutTitle(*x, HintAtoms(*x), title);
+    xcb_flush(x->c);
 }
 
 } // namespace comp::qt

@@ -11,9 +11,10 @@ namespace comp::qt {
 
 // Asks an X11 window manager for the frame the form describes: border and title where it has
 // them, move, the window menu and close with the system menu, minimise with its box, and never
-// resize or maximise (Qt's own hints for a fixed-size window still allow resizing); and names
-// the taskbar entry after the application. Does nothing off X11.
-void SetFrameHints(QWidget* window, const host::WindowFrame& frame, const QString& iconName);
+// resize or maximise (Qt's own hints for a fixed-size window still allow resizing); names the
+// taskbar entry after the application; and sets the title as SetExactTitle does. Does nothing
+// off X11.
+void SetWindowHints(QWidget* window, const host::WindowFrame& frame, const QString& iconName, const QString& title);
 
 // The _MOTIF_WM_HINTS words for a frame: which fields are given, the functions, the decorations.
 struct MotifHints {
