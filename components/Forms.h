@@ -165,6 +165,12 @@ public:
         auto form = std::make_unique<T>(nullptr);
         if (formLoader_)
             formLoader_(*form);
+        AdoptForm(reference, std::move(form));
+    }
+    // Takes a form built and read elsewhere as CreateForm would have made it.
+    template <class T>
+    void AdoptForm(T*& reference, std::unique_ptr<T> form)
+    {
         reference = form.get();
         if (!mainForm_)
             mainForm_ = reference;

@@ -12,15 +12,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
+#include <future>
 #include <optional>
 #include <sys/socket.h>
 #include <thread>
 #include <vector>
 #include <unistd.h>
 
-#include "components/jpeg/JpegDecodeAhead.h"
 #include "components/qt/FormWindow.h"
 #include "components/qt/QtPlatform.h"
+#include "render/ClassicFace.h"
 #include "ui/IconPixels.h"
 #include "ui/Screen.h"
 
@@ -74,15 +75,26 @@ QIcon EmbeddedIcon()
     return QIcon(QPixmap::fromImage(image));
 }
 
-// The bytes of the pictures the embedded form names, for decoding ahead. Whatever is wrong with
-// the form or a picture is met again, and reported, when the form is read.
-comp::JpegDecodeAhead::Pictures PicturesOfTheForm()
+// Building the main form needs nothing of Qt but the text measurements, which the window's
+// face gives the same way on any thread.
+class FormBuildingPlatform final : public comp::HeadlessPlatform {
+public:
+    comp::TSize MeasureText(const comp::TFont& font, const std::string& text) override { return render::MeasureText(font, text); }
+};
+
+// The main form from the embedded description, with its pictures decoded: the longest part of
+// the start, and none of it needs Qt, so it runs on a thread while Qt starts. The thread has
+// the components to itself until it is joined; the screen's density is applied after.
+std::unique_ptr<TForm1> BuildMainForm()
 {
-    const comp::ResourceLoader resources = EmbeddedResources();
-    comp::JpegDecodeAhead::Pictures pictures;
-    for (const std::string& name : comp::PictureResourceNames(EmbeddedFormText()))
-        pictures.push_back(resources(name));
-    return pictures;
+    FormBuildingPlatform platform;
+    comp::SetPlatform(&platform);
+    struct PlatformReset {
+        ~PlatformReset() { comp::SetPlatform(nullptr); }
+    } platformReset;
+    auto form = std::make_unique<TForm1>(nullptr);
+    comp::ReadForm(*form, EmbeddedFormText(), EmbeddedResources());
+    return form;
 }
 
 // While the application object is made: Qt opens the display itself, and when it cannot, its
@@ -164,15 +176,22 @@ std::unique_ptr<TForm1> CreateMainForm(const std::string& formText, const comp::
 int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
 {
     // Qt takes the first thread that asks for its thread data as the main one: this thread asks
-    // before the decoding thread below reads the resources through Qt.
+    // before the form's thread below reads the resources through Qt.
     QThread::currentThread();
-    // Decoding the pictures is the longest part of building the window: on a thread of its own,
-    // which reads the embedded ones too, it runs while Qt starts, and the form reader takes the
-    // images when it gets to them. Replaced ones are not decoded ahead: the hooks that replace
-    // them run when the form is read, as they expect, and only then.
-    std::optional<comp::JpegDecodeAhead> picturesAhead;
+    // The form is built on a thread of its own while Qt starts. Not so when the hooks replace
+    // the description or the pictures: they run where the form is read, as they expect.
+    std::future<std::unique_ptr<TForm1>> formAhead;
     if (!hooks.resources && !hooks.formText)
-        picturesAhead.emplace([] { return PicturesOfTheForm(); });
+        formAhead = std::async(std::launch::async, BuildMainForm);
+    // Whatever path leaves this function, the thread is done with the components first.
+    struct FormAheadJoin {
+        std::future<std::unique_ptr<TForm1>>& f;
+        ~FormAheadJoin()
+        {
+            if (f.valid())
+                f.wait();
+        }
+    } formAheadJoin{formAhead};
     // Frames reach the X server through the connection itself, not a shared memory segment: a
     // shared segment may be painted again only once the server has read it, so each repaint
     // would begin with a round trip to the server, two more wake-ups per timer tick, to save
@@ -209,6 +228,9 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     if (const auto problem = UnusableScreen())
         return refuse(*problem);
 
+    // The form's thread ends before the components see the Qt platform.
+    if (formAhead.valid())
+        formAhead.wait();
     comp::qt::QtPlatform platform;
     comp::SetPlatform(&platform);
     struct PlatformReset {
@@ -229,7 +251,12 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
             comp::ReadForm(form, hooks.formText ? hooks.formText() : EmbeddedFormText(), resources);
             ScaleForScreen(form, ppi);
         });
-        comp::Application().CreateForm(Form1);
+        if (formAhead.valid()) {
+            std::unique_ptr<TForm1> form = formAhead.get();
+            ScaleForScreen(*form, ppi);
+            comp::Application().AdoptForm(Form1, std::move(form));
+        } else
+            comp::Application().CreateForm(Form1);
     } catch (const std::exception& e) {
         comp::Application().DestroyForms();
         Form1 = nullptr;

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "components/ExtCtrls.h"
-#include "components/jpeg/JpegDecodeAhead.h"
 #include "components/qt/BoxWindow.h"
 #include "components/qt/FormWindow.h"
 #include "components/qt/QtPlatform.h"
@@ -281,22 +280,25 @@ TEST(Program, TimerTicksOnTheEventLoopAndStopsWithTheWindow)
     EXPECT_EQ(ticksAfterClose, 0) << "a tick came after the window was closed";
 }
 
-TEST(Program, ShowsTheIconAndBothPicturesDecodedAheadOnceEach)
+// The form is built on a thread of its own while Qt starts: it comes out as the renderer's
+// picture of the window as it opens, its pictures decoded once each.
+TEST(Program, ShowsTheWindowBuiltAheadWithTheIconAndEachPictureDecodedOnce)
 {
-    const unsigned aheadBefore = JpegDecodeAhead::DecodeCount(), allBefore = TJPEGImage::DecodeCount();
-    unsigned ahead = 0, all = 0;
+    const unsigned before = TJPEGImage::DecodeCount();
+    unsigned decodes = 0;
+    QImage shown;
     const int rc = RunWith([&] {
-        ahead = JpegDecodeAhead::DecodeCount() - aheadBefore;
-        all = TJPEGImage::DecodeCount() - allBefore;
+        decodes = TJPEGImage::DecodeCount() - before;
         EXPECT_EQ(MainWindow()->windowIcon().availableSizes().value(0), QSize(50, 42)) << "the window has the program's icon";
-        for (TImage* image : {Form1->Image1, Form1->Image2}) {
-            ASSERT_NE(image->Picture()->Graphic(), nullptr);
-            EXPECT_GT(image->Picture()->Graphic()->Width(), 0) << image->Name();
-        }
+        shown = MainWindow()->Render().convertToFormat(QImage::Format_RGB32);
     });
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(ahead, 2u) << "both pictures decoded on the thread started first";
-    EXPECT_EQ(all, 2u) << "and neither decoded again";
+    EXPECT_EQ(decodes, 2u);
+    const QImage golden = QImage(QStringLiteral(RGB_SOURCE_DIR "/tests/render/golden/start.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), golden.size());
+    for (int y = 0; y < golden.height(); ++y)
+        for (int x = 0; x < golden.width(); ++x)
+            ASSERT_EQ(shown.pixel(x, y), golden.pixel(x, y)) << x << "," << y;
 }
 
 TEST(Program, CarriesTheIconsPixelsAsThePictureHasThem)
