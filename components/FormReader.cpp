@@ -388,44 +388,4 @@ void ReadForm(TForm& form, const std::string& text, const ResourceLoader& resour
     Reader(form, text, resources).Run();
 }
 
-std::vector<std::string> PictureResourceNames(const std::string& text)
-{
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::size_t i = text.find_first_not_of(" \t", start);
-        const auto skipBlanks = [&] {
-            while (i < end && (text[i] == ' ' || text[i] == '\t'))
-                ++i;
-        };
-        static constexpr std::string_view kPicture = "Picture";
-        if (i < end && text.compare(i, kPicture.size(), kPicture) == 0) {
-            i += kPicture.size();
-            skipBlanks();
-            if (i < end && text[i] == '=') {
-                ++i;
-                skipBlanks();
-                if (i < end && text[i] == '\'') {
-                    std::string name;
-                    for (++i; i < end; ++i) {
-                        if (text[i] != '\'')
-                            name += text[i];
-                        else if (i + 1 < end && text[i + 1] == '\'')
-                            name += text[++i];
-                        else
-                            break;
-                    }
-                    if (i < end) // closed on this line
-                        names.push_back(name);
-                }
-            }
-        }
-        start = end + 1;
-    }
-    return names;
-}
-
 } // namespace comp

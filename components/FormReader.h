@@ -31,11 +31,6 @@ using ResourceLoader = std::function<std::vector<std::uint8_t>(const std::string
 // must name that class), creating the components with the form as their owner.
 void ReadForm(TForm& form, const std::string& text, const ResourceLoader& resources);
 
-// The resources a description's Picture lines name, in order, found by a look at its lines
-// alone: nothing is checked (ReadForm does that), so it may be used before the description is
-// read, to decode the pictures ahead.
-std::vector<std::string> PictureResourceNames(const std::string& text);
-
 // Creates a component by class name ("TLabel"); nullptr when the class is unknown.
 TComponent* CreateComponent(const std::string& className, TComponent* owner);
 

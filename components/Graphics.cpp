@@ -5,7 +5,6 @@
 
 #include "components/Classes.h"
 #include "components/SysUtils.h"
-#include "components/jpeg/JpegDecodeAhead.h"
 
 namespace comp {
 
@@ -182,16 +181,11 @@ void TPen::SetStyle(TPenStyle v)
 
 void TJPEGImage::LoadFromMemory(const std::uint8_t* data, std::size_t size)
 {
-    if (JpegDecodeAhead* ahead = JpegDecodeAhead::Current())
-        if (std::optional<DecodedImage> image = ahead->Take(data, size)) {
-            image_ = std::make_shared<const DecodedImage>(std::move(*image));
-            return;
-        }
     image_ = std::make_shared<const DecodedImage>(DecodeJpeg(data, size));
     ++decodes;
 }
 
-unsigned TJPEGImage::DecodeCount() { return decodes + JpegDecodeAhead::DecodeCount(); }
+unsigned TJPEGImage::DecodeCount() { return decodes; }
 
 void TPicture::SetGraphic(std::unique_ptr<TJPEGImage> g)
 {

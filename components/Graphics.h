@@ -124,7 +124,7 @@ private:
 
 // A JPEG picture: the compressed bytes and the image decoded from them. Decoding happens once,
 // when the data is loaded, so a broken picture fails while the window is being built and never
-// on a repaint. A picture decoded ahead (JpegDecodeAhead) from the same bytes is taken as it is.
+// on a repaint.
 class TJPEGImage {
 public:
     void LoadFromMemory(const std::uint8_t* data, std::size_t size); // throws EJPEG

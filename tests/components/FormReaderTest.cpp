@@ -6,7 +6,6 @@
 
 #include "ComponentFixture.h"
 #include "components/FormReader.h"
-#include "components/jpeg/JpegDecodeAhead.h"
 #include "support/HeadlessForm.h"
 
 using namespace comp;
@@ -219,15 +218,6 @@ TEST_P(CorruptPicture, IsAJpegErrorNamingTheComponent)
     ExpectJpegErrorNamingTheComponent(GetParam().bytes());
 }
 
-// Decoded ahead first (as the program does at start-up), a damaged picture fails on that thread
-// unseen, is decoded again by the reader and fails with the same message.
-TEST_P(CorruptPicture, DecodedAheadIsStillAJpegErrorNamingTheComponent)
-{
-    const std::vector<std::uint8_t> bytes = GetParam().bytes();
-    JpegDecodeAhead ahead({bytes});
-    ExpectJpegErrorNamingTheComponent(bytes);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Damage, CorruptPicture,
     testing::Values(PictureCase{"not_a_jpeg", [] { return std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a', 0, 0}; }},
@@ -307,46 +297,6 @@ TEST_F(Reader, IntactPictureIsDecodedWhileReading)
     ASSERT_TRUE(image && image->Picture()->Graphic());
     EXPECT_GT(image->Picture()->Graphic()->Width(), 0);
 }
-
-TEST_F(Reader, PictureDecodedAheadIsTakenNotDecodedAgain)
-{
-    const std::vector<std::uint8_t> bytes = testing_support::ReadFileBytes(std::string(RGB_SOURCE_DIR) + "/resources/monitor.jpg");
-    const unsigned before = TJPEGImage::DecodeCount();
-    JpegDecodeAhead ahead({bytes});
-    Read(PictureForm, [&](const std::string&) { return bytes; });
-    auto* image = dynamic_cast<TImage*>(form->FindComponent("Picture1"));
-    ASSERT_TRUE(image && image->Picture()->Graphic());
-    EXPECT_TRUE(image->Picture()->Graphic()->Image().rgb == DecodeJpeg(bytes.data(), bytes.size()).rgb);
-    EXPECT_EQ(TJPEGImage::DecodeCount(), before + 1) << "decoded once, ahead";
-}
-
-struct PictureNamesCase {
-    const char* name;
-    const char* text;
-    std::vector<std::string> names;
-};
-
-class PictureNames : public testing::TestWithParam<PictureNamesCase> {};
-
-TEST_P(PictureNames, AreThoseOfThePictureLinesInOrder)
-{
-    EXPECT_EQ(PictureResourceNames(GetParam().text), GetParam().names);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lines, PictureNames,
-    testing::Values(
-        PictureNamesCase{"two_pictures_nested", "object F: TForm1\n  object A: TImage\n    Picture = 'a.jpg'\n  end\n"
-                                                "  object B: TImage\n\tPicture='b.jpg'\r\n  end\nend\n",
-                         {"a.jpg", "b.jpg"}},
-        PictureNamesCase{"doubled_quote", "    Picture = 'it''s.jpg'\n", {"it's.jpg"}},
-        PictureNamesCase{"last_line_without_newline", "  Picture = 'c.jpg'", {"c.jpg"}},
-        PictureNamesCase{"string_not_closed", "  Picture = 'c.jpg\n  Caption = 'x'\n", {}},
-        PictureNamesCase{"other_properties", "  Caption = 'Picture = ''a.jpg'''\n  PictureX = 'b.jpg'\n  Picture.Data = 'c'\n"
-                                             "  Picture = Other\n",
-                         {}},
-        PictureNamesCase{"empty_text", "", {}}),
-    RowName{});
 
 TEST_F(Reader, MissingPictureResourceIsAReadErrorNamingTheProperty)
 {
