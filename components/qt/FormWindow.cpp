@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWheelEvent>
+#include <QWindow>
 #include <cmath>
 
 #include "components/qt/Accessibility.h"
@@ -115,6 +116,21 @@ bool FormWindow::event(QEvent* e)
     return QWidget::event(e);
 }
 
+bool FormWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    // An exposed window's pixels would wait in the X connection's buffer until Qt's loop runs
+    // dry; as the window opens, its activation comes right behind with a repaint of its own,
+    // which would hold the first frame back. They go out as soon as Qt has painted them.
+    if (e->type() == QEvent::Expose && watched == windowHandle() && !exposing_) {
+        exposing_ = true;
+        watched->event(e);
+        exposing_ = false;
+        SendQueuedRequests();
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
 void FormWindow::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::ActivationChange) {
@@ -160,6 +176,8 @@ void FormWindow::PaintFirstFrameAhead()
     // new memory costs about as much as painting it; both happen on the thread instead, while
     // show() does what takes longer still.
     winId();
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && windowHandle())
+        windowHandle()->installEventFilter(this);
     if (QBackingStore* store = backingStore())
         store->resize(size());
     if (render::Pixel* pixels = BackingPixels())

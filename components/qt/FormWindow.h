@@ -41,6 +41,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -62,6 +63,7 @@ private:
     host::FormHost host_;
     std::unique_ptr<FormAccessibility> accessibility_;
     TCursor shownCursor_ = TCursor::Default;
+    bool exposing_ = false;
 };
 
 } // namespace comp::qt

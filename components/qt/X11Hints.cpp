@@ -154,6 +154,13 @@ void SetWindowHints(QWidget* window, const host::WindowFrame& frame, const QStri
     xcb_flush(x->c);
 }
 
+void SendQueuedRequests()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection())
+        xcb_flush(x11->connection());
+}
+
 void SetExactTitle(QWidget* window, const QString& title)
 {
     const auto x = ConnectionOf(window);

@@ -27,4 +27,8 @@ MotifHints MotifHintsFor(const host::WindowFrame& frame);
 // every title, which would change both the caption and the exception box's title.
 void SetExactTitle(QWidget* window, const QString& title);
 
+// Sends what Qt has queued on its X11 connection now, rather than when its loop next runs dry.
+// Does nothing off X11.
+void SendQueuedRequests();
+
 } // namespace comp::qt
