@@ -2,6 +2,7 @@
 #include "ui/Program.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFile>
 #include <QIcon>
 #include <QPixmap>
@@ -222,6 +223,11 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     QApplication app(qtArgc, argv);
     qInstallMessageHandler(qtHandlerBefore);
     PassOnHeldPlatformMessages();
+    // Qt's screen-reader bridge begins, when the window is first shown, by connecting to the
+    // session bus, and waits for that (with no bus at all, D-Bus first tries to launch one).
+    // Connected on a thread of its own while the window is built, the bridge finds the
+    // connection made; its outcome is the same.
+    std::future<void> sessionBus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
     QApplication::setApplicationName(QStringLiteral("rgbmodel"));
     // Ties a native Wayland window to its menu entry; on X11 the window class does that.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.rgbmodel.RgbModel"));
