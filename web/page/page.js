@@ -204,18 +204,21 @@
       this.boxOpen = false;
       this.active = null;
       $('ended').hidden = true;
-      const wasm = await compileModule();
       const page = this;
-      const module = await window.createRgbModel({
+      // The module's script sets its runtime up while the module is still being fetched and
+      // compiled; the instance is made the moment the compile is done.
+      const compiling = compileModule();
+      let failed = null;
+      const failure = new Promise((resolve, reject) => { failed = reject; });
+      const module = await Promise.race([failure, window.createRgbModel({
         page: this,
-        // The module is compiled already: it is instantiated at once, not in a later task.
         instantiateWasm(imports, done) {
-          done(new WebAssembly.Instance(wasm, imports), wasm);
+          compiling.then((wasm) => done(new WebAssembly.Instance(wasm, imports), wasm)).catch(failed);
           return {};
         },
         print: (text) => console.log(text),
         printErr: (text) => console.error(text),
-      });
+      })]);
       this.module = module;
       this.running = true;
       this.controls = [];
