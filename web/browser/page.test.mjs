@@ -4,10 +4,12 @@
 // again, the accessible tree as a screen reader gets it, and the single file opened from disk.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import {
-  clickClient, clientPixels, clientPoint, control, diff, golden, launch, openPage, pixel, singleFile, startServer, state,
-  waitForFirstFrame,
+  clickClient, clientPixels, clientPoint, control, diff, golden, launch, openPage, pixel, singleFile, siteDir, startServer,
+  state, waitForFirstFrame,
 } from './support.mjs';
 
 // Client-area rectangles of the form description (96 ppi).
@@ -286,6 +288,24 @@ describe('boxes and the end of the program', () => {
       assert.match(await page.textContent('#ended-text'), /^Программа остановлена из-за внутренней ошибки: /);
       assert.equal(await page.evaluate(() => window.rgbPage.timers.size), 0);
       assert.equal(errors.length, 1, 'the error is also in the console');
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a module that cannot be compiled (a damaged download) ends in a message on the page, not in a hang', async () => {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    try {
+      const damaged = readFileSync(join(siteDir, 'rgbmodel.wasm')).subarray(0, 1000);
+      await context.route('**/rgbmodel.wasm', (route) => route.fulfill({ status: 200, contentType: 'application/wasm', body: damaged }));
+      const page = await context.newPage();
+      const uncaught = [];
+      page.on('pageerror', (e) => uncaught.push(e.message));
+      await page.goto(server.url);
+      await page.waitForSelector('#ended:not([hidden])', { timeout: 15000 });
+      assert.match(await page.textContent('#ended-text'), /^Программу не удалось загрузить: /);
+      assert.equal(await page.isHidden('#window'), true);
+      assert.deepEqual(uncaught, []);
     } finally {
       await context.close();
     }
