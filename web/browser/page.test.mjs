@@ -84,6 +84,23 @@ describe('what the page shows', () => {
       const screenshot = await page.screenshot({ clip, scale: 'device' });
       const onScreen = await golden(browser, server, 'data:image/png;base64,' + screenshot.toString('base64'));
       assert.equal(diff(onScreen, shown).count, 0);
+      // The columns and rows the canvas adds beyond the window, so that its CSS size is exact,
+      // show the page's colour: none of them is left as the canvas's black.
+      const margins = await page.evaluate(() => {
+        const c = document.getElementById('window-canvas');
+        const { width, height } = window.rgbPage.windowSize;
+        const colours = new Set();
+        const add = (x, y, w, h) => {
+          if (w <= 0 || h <= 0) return;
+          const d = c.getContext('2d').getImageData(x, y, w, h).data;
+          for (let i = 0; i < d.length; i += 4) colours.add(`${d[i]},${d[i + 1]},${d[i + 2]}`);
+        };
+        add(width, 0, c.width - width, c.height);
+        add(0, height, width, c.height - height);
+        return { added: [c.width - width, c.height - height], colours: [...colours] };
+      });
+      assert.ok(margins.added[0] > 0 && margins.added[1] > 0, `the canvas adds ${margins.added} at this density`);
+      assert.deepEqual(margins.colours, ['255,255,255']);
     } finally {
       await context.close();
     }
