@@ -170,6 +170,8 @@ public:
     int Start(int ppi, const std::string& formOverride, bool useOverride)
     {
         ppi_ = ppi > 0 ? ppi : 96;
+        // The page asks for the controls' description once the first frame is out (TakeControls).
+        holdControls_ = true;
         comp::SetPlatform(this);
         comp::Application().SetTitle(comp::TApplication::TitleFromExeName("rgbmodel"));
         const comp::ResourceLoader resources = EmbeddedResources();
@@ -265,6 +267,14 @@ public:
     }
 
     void RefuseTimers(unsigned n) { timers_.RefuseNextStarts(n); }
+
+    // The controls' description, as the page now has it: from here on every change is sent.
+    const std::string& TakeControls()
+    {
+        holdControls_ = false;
+        sentControls_ = ControlsJson();
+        return sentControls_;
+    }
 
 private:
     void SetActive(bool active)
@@ -443,6 +453,8 @@ private:
             Present(BoxSurface, b.frame, {0, 0, b.frame.Width(), b.frame.Height()}, 0, 0);
         }
         // The page's controls follow every change of what they describe, whatever caused it.
+        if (holdControls_)
+            return;
         std::string json = ControlsJson();
         if (json != sentControls_) {
             sentControls_ = std::move(json);
@@ -463,6 +475,7 @@ private:
     bool running_ = false, startupFailed_ = false, pageActive_ = true;
     bool closeRequested_ = false, endPending_ = false;
     bool boxDirty_ = false;
+    bool holdControls_ = false;
     std::string sentControls_;
 };
 
@@ -505,13 +518,10 @@ EMSCRIPTEN_KEEPALIVE void rgb_control_action(int index, int action, int value)
     web::TheProgram().ControlAction(index, action, value);
 }
 
-// The accessible description of the window's controls, as JSON (valid until the next call).
-EMSCRIPTEN_KEEPALIVE const char* rgb_controls()
-{
-    static std::string json;
-    json = web::TheProgram().ControlsJson();
-    return json.c_str();
-}
+// The accessible description of the window's controls, as JSON (valid until the next event).
+// The page asks for it once after the start; every change after that comes through
+// page_controls_changed.
+EMSCRIPTEN_KEEPALIVE const char* rgb_controls() { return web::TheProgram().TakeControls().c_str(); }
 
 // The timer service refuses its next `n` starts (the page's tests show the exception box).
 EMSCRIPTEN_KEEPALIVE void rgb_refuse_timers(int n) { web::TheProgram().RefuseTimers(static_cast<unsigned>(std::max(0, n))); }

@@ -4,10 +4,12 @@
 // again, the accessible tree as a screen reader gets it, and the single file opened from disk.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import {
-  clickClient, clientPixels, clientPoint, control, diff, golden, launch, openPage, pixel, singleFile, startServer, state,
-  waitForFirstFrame,
+  clickClient, clientPixels, clientPoint, control, diff, golden, launch, openPage, pixel, singleFile, siteDir, startServer,
+  state, waitForFirstFrame,
 } from './support.mjs';
 
 // Client-area rectangles of the form description (96 ppi).
@@ -82,6 +84,23 @@ describe('what the page shows', () => {
       const screenshot = await page.screenshot({ clip, scale: 'device' });
       const onScreen = await golden(browser, server, 'data:image/png;base64,' + screenshot.toString('base64'));
       assert.equal(diff(onScreen, shown).count, 0);
+      // The columns and rows the canvas adds beyond the window, so that its CSS size is exact,
+      // show the page's colour: none of them is left as the canvas's black.
+      const margins = await page.evaluate(() => {
+        const c = document.getElementById('window-canvas');
+        const { width, height } = window.rgbPage.windowSize;
+        const colours = new Set();
+        const add = (x, y, w, h) => {
+          if (w <= 0 || h <= 0) return;
+          const d = c.getContext('2d').getImageData(x, y, w, h).data;
+          for (let i = 0; i < d.length; i += 4) colours.add(`${d[i]},${d[i + 1]},${d[i + 2]}`);
+        };
+        add(width, 0, c.width - width, c.height);
+        add(0, height, width, c.height - height);
+        return { added: [c.width - width, c.height - height], colours: [...colours] };
+      });
+      assert.ok(margins.added[0] > 0 && margins.added[1] > 0, `the canvas adds ${margins.added} at this density`);
+      assert.deepEqual(margins.colours, ['255,255,255']);
     } finally {
       await context.close();
     }
@@ -286,6 +305,24 @@ describe('boxes and the end of the program', () => {
       assert.match(await page.textContent('#ended-text'), /^Программа остановлена из-за внутренней ошибки: /);
       assert.equal(await page.evaluate(() => window.rgbPage.timers.size), 0);
       assert.equal(errors.length, 1, 'the error is also in the console');
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a module that cannot be compiled (a damaged download) ends in a message on the page, not in a hang', async () => {
+    const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+    try {
+      const damaged = readFileSync(join(siteDir, 'rgbmodel.wasm')).subarray(0, 1000);
+      await context.route('**/rgbmodel.wasm', (route) => route.fulfill({ status: 200, contentType: 'application/wasm', body: damaged }));
+      const page = await context.newPage();
+      const uncaught = [];
+      page.on('pageerror', (e) => uncaught.push(e.message));
+      await page.goto(server.url);
+      await page.waitForSelector('#ended:not([hidden])', { timeout: 15000 });
+      assert.match(await page.textContent('#ended-text'), /^Программу не удалось загрузить: /);
+      assert.equal(await page.isHidden('#window'), true);
+      assert.deepEqual(uncaught, []);
     } finally {
       await context.close();
     }

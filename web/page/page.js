@@ -62,7 +62,7 @@
       this.kind = kind;
       this.element = element;
       this.canvas = canvas;
-      this.context = canvas.getContext('2d', { alpha: false });
+      this.context2d = null;    // made when first drawn on (the box's canvas may never be)
       this.pointer = null;      // the pointer that pressed, while it is down
       this.lastPress = null;    // for the double click
       canvas.addEventListener('pointerdown', (e) => this.onPointerDown(e));
@@ -75,10 +75,16 @@
       canvas.addEventListener('contextmenu', (e) => e.preventDefault());
     }
 
+    get context() {
+      if (!this.context2d) this.context2d = this.canvas.getContext('2d', { alpha: false });
+      return this.context2d;
+    }
+
     // Sizes the canvas in device pixels (0 hides it); its CSS size shows each one as one. The
     // browser lays boxes out in 1/64 of a CSS pixel: the canvas grows by a few columns and
     // rows of the page's colour until its CSS size is exact there, else it would be scaled by
-    // a hair and show one column twice.
+    // a hair and show one column twice. The program presents every pixel of its own size
+    // before the next frame, so only those added columns and rows are filled here.
     resize(width, height) {
       this.element.hidden = width === 0;
       if (width === 0) return;
@@ -89,15 +95,22 @@
       };
       this.canvas.width = exact(width);
       this.canvas.height = exact(height);
-      this.context.fillStyle = getComputedStyle(document.body).backgroundColor || '#fff';
-      this.context.fillRect(0, 0, this.canvas.width, this.canvas.height);
+      if (this.canvas.width > width || this.canvas.height > height) {
+        const c = this.context;
+        c.fillStyle = getComputedStyle(document.body).backgroundColor || '#fff';
+        c.fillRect(width, 0, this.canvas.width - width, this.canvas.height);
+        c.fillRect(0, height, width, this.canvas.height - height);
+      }
       this.canvas.style.width = this.canvas.width / dpr + 'px';
       this.canvas.style.height = this.canvas.height / dpr + 'px';
-      this.page.snapToDevicePixels(this.element);
+      // Placed on whole device pixels before the frame that shows it: there the browser lays the
+      // page out for the frame anyway, where now it would lay it out once more just for this.
+      requestAnimationFrame(() => this.page.snapToDevicePixels(this.element));
     }
 
+    // `rgba` views the module's memory: the canvas copies it, no copy is made before.
     present(x, y, w, h, rgba) {
-      this.context.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), x, y);
+      this.context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), w, h), x, y);
     }
 
     at(e) {
@@ -191,17 +204,21 @@
       this.boxOpen = false;
       this.active = null;
       $('ended').hidden = true;
-      const wasm = await compileModule();
       const page = this;
-      const module = await window.createRgbModel({
+      // The module's script sets its runtime up while the module is still being fetched and
+      // compiled; the instance is made the moment the compile is done.
+      const compiling = compileModule();
+      let failed = null;
+      const failure = new Promise((resolve, reject) => { failed = reject; });
+      const module = await Promise.race([failure, window.createRgbModel({
         page: this,
         instantiateWasm(imports, done) {
-          WebAssembly.instantiate(wasm, imports).then((instance) => done(instance, wasm));
+          compiling.then((wasm) => done(new WebAssembly.Instance(wasm, imports), wasm)).catch(failed);
           return {};
         },
         print: (text) => console.log(text),
         printErr: (text) => console.error(text),
-      });
+      })]);
       this.module = module;
       this.running = true;
       this.controls = [];
@@ -223,6 +240,11 @@
         if (page.firstFrame === null) page.firstFrame = performance.now();
         resolve();
       }));
+      // The accessible controls once that frame is out: the program describes them only now
+      // that the page asks (they would hold the first frame back by several milliseconds).
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      if (this.module !== module) return code;
+      this.state = JSON.parse(module.UTF8ToString(this.call('_rgb_controls')) || '{"controls":[]}');
       this.deferSync = false;
       this.syncControls();
       this.updateActive();
@@ -327,8 +349,6 @@
 
     controlsChanged(json) {
       this.state = JSON.parse(json);
-      // While the program starts, its first frame goes out before the page builds the
-      // accessible controls (start() builds them right after).
       if (!this.deferSync) this.syncControls();
     }
 
