@@ -50,13 +50,7 @@ app_pid=$!
 # Start-up under memcheck takes a while; the window shows once the form has been read.
 win=$(timeout 180 xdotool search --sync --onlyvisible --name 'RGB' | head -n1)
 [ -n "$win" ] || fail "no window within 180 s"
-info=$(xwininfo -id "$win")
-cx=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
-cy=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
-pixel() { # x y (client coordinates) -> "r,g,b"
-  import -window root -crop 1x1+$((cx + $1))+$((cy + $2)) -depth 8 txt:- 2>/dev/null |
-    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n1
-}
+client_area "$win"
 wait_pixel() { # x y regex what: up to 30 s, as memcheck slows the program down many times
   local got
   for _ in $(seq 150); do got=$(pixel "$1" "$2"); [[ $got =~ $3 ]] && return 0; sleep 0.2; done

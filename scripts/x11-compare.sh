@@ -39,14 +39,10 @@ shots() { # exe folder dpi
     app_pid=$!
     win=$(timeout 10 xdotool search --sync --onlyvisible --name 'RGB' | head -n1)
     sleep 0.5
-    info=$(xwininfo -id "$win")
-    cx=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
-    cy=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
-    w=$(echo "$info" | sed -n 's/.*Width: *//p')
-    h=$(echo "$info" | sed -n 's/.*Height: *//p')
+    client_area "$win"
     # Control places scale with the window (designed for a 514-pixel-wide client area).
-    at() { echo $((cx + $1 * w / 514)) $((cy + $2 * h / 394)); }
-    shot() { sleep "${2:-0.35}"; import -window root -crop "${w}x${h}+$cx+$cy" +repage "$dir/$1.png"; }
+    at() { echo $((cx + $1 * width / 514)) $((cy + $2 * height / 394)); }
+    shot() { sleep "${2:-0.35}"; import -window root -crop "${width}x${height}+$cx+$cy" +repage "$dir/$1.png"; }
     shot 01_start
     xdotool key End; shot 02_red_255
     xdotool key Tab; for _ in $(seq 10); do xdotool key Right; done; shot 03_green_10

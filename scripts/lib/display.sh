@@ -21,3 +21,19 @@ start_openbox() {
   for _ in $(seq 200); do xprop -root _OB_THEME 2>/dev/null | grep -q UTF8_STRING && return 0; sleep 0.05; done
   return 1
 }
+
+# The client area of window $1 on the screen: sets cx, cy (its top-left corner), width, height.
+client_area() {
+  local info
+  info=$(xwininfo -id "$1") || return 1
+  cx=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
+  cy=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
+  width=$(echo "$info" | sed -n 's/.*Width: *//p')
+  height=$(echo "$info" | sed -n 's/.*Height: *//p')
+}
+
+# The colour at x y in the client area that client_area found, as "r,g,b".
+pixel() {
+  import -window root -crop 1x1+$((cx + $1))+$((cy + $2)) -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n1
+}

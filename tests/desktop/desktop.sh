@@ -60,20 +60,11 @@ show() { # program [VAR=value...]
   win=$(timeout 10 xdotool search --sync --onlyvisible --name 'RGB' | head -n1)
   [ -n "$win" ] || return 1
   sleep 0.3
-  local info
-  info=$(xwininfo -id "$win")
-  cx=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
-  cy=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
-  width=$(echo "$info" | sed -n 's/.*Width: *//p')
-  height=$(echo "$info" | sed -n 's/.*Height: *//p')
+  client_area "$win"
 }
 close() {
   kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; app_pid=
   for _ in $(seq 100); do [ -z "$(xdotool search --onlyvisible --name 'RGB' 2>/dev/null)" ] && return; sleep 0.05; done
-}
-pixel() { # x y (client coordinates) -> "r,g,b"
-  import -window root -crop 1x1+$((cx + $1))+$((cy + $2)) -depth 8 txt:- 2>/dev/null |
-    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n1
 }
 
 # name, X resources' density, QT_SCALE_FACTOR, client size, and the top-left corner of the red

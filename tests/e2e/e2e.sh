@@ -29,16 +29,7 @@ win=$(timeout 10 xdotool search --sync --onlyvisible --name 'RGB' | head -n1) ||
 [ -n "$win" ] || fail "no window"
 sleep 0.3
 
-# Client area origin on the screen.
-info=$(xwininfo -id "$win")
-cx=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
-cy=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
-WIDTH=$(echo "$info" | sed -n 's/.*Width: *//p')
-HEIGHT=$(echo "$info" | sed -n 's/.*Height: *//p')
-pixel() { # x y (client coordinates) -> "r,g,b"
-  import -window root -crop 1x1+$((cx + $1))+$((cy + $2)) -depth 8 txt:- 2>/dev/null |
-    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n1
-}
+client_area "$win"
 expect_pixel() { # x y want what
   local got
   for _ in $(seq 40); do got=$(pixel "$1" "$2"); [ "$got" = "$3" ] && return 0; sleep 0.05; done
@@ -50,7 +41,7 @@ xprop -id "$win" _MOTIF_WM_HINTS | grep -q '0x3, 0x24' || fail "motif hints: $(x
 hints=$(xprop -id "$win" WM_NORMAL_HINTS)
 echo "$hints" | grep -q 'program specified minimum size: 514 by 394' || fail "min size: $hints"
 echo "$hints" | grep -q 'program specified maximum size: 514 by 394' || fail "max size: $hints"
-[ "$WIDTH" = 514 ] && [ "$HEIGHT" = 394 ] || fail "client size ${WIDTH}x${HEIGHT}"
+[ "$width" = 514 ] && [ "$height" = 394 ] || fail "client size ${width}x${height}"
 frame=$(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)/\1 \3/p')
 read -r fl ft <<<"$frame"
 [ $((cx - fl)) = 223 ] && [ $((cy - ft)) = 115 ] || fail "frame at $((cx - fl)),$((cy - ft))"
