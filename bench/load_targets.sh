@@ -36,8 +36,9 @@ gap=$(sed -n 's/.*FIGURE: smallest gap between two ticks.*: \([0-9.]*\) ms.*/\1/
 missed=0
 row() { # measure figure target ok
   local verdict=PASS
-  [ "$4" = 1 ] || { verdict=FAIL; missed=1; }
-  [ "$4" = - ] && verdict=-
+  if [ "$4" = - ]; then verdict=-
+  elif [ "$4" != 1 ]; then verdict=FAIL; missed=1
+  fi
   printf '%-34s %-18s %-12s %s\n' "$1" "$2" "$3" "$verdict"
 }
 printf '%-34s %-18s %-12s %s\n' measure figure target verdict
