@@ -24,23 +24,13 @@ if [ -f "$stamp" ] && [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/include/jp
   exit 0
 fi
 
-sudo=()
-[ "$(id -u)" -ne 0 ] && sudo=(sudo)
 need=(dpkg-dev cmake make)
 case "$target" in
   mingw) need+=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev) ;;
   wasm) need+=(emscripten) ;;
 esac
-missing=()
-for p in "${need[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
-fi
+. "$(dirname "$0")/lib/packages.sh"
+install_missing "${need[@]}"
 
 # The source: Debian's package, from the same suite (and the same mirror) as the machine's binaries.
 src="$work/libjpeg-turbo-$version"

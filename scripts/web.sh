@@ -20,22 +20,13 @@ command=${1:-build}
 usage() { echo "usage: $0 build | serve | test | bench [rounds]" >&2; exit 2; }
 case "$command" in build|serve|test|bench) ;; *) usage ;; esac
 
+. "$top/scripts/lib/packages.sh"
 install_packages() {
   local packages=(cmake make emscripten binaryen fonts-wine dpkg-dev)
   [ "$1" = browser ] && packages+=(chromium)
   command -v node >/dev/null || packages+=(nodejs)
   if [ "$1" = browser ] && ! command -v npm >/dev/null; then packages+=(npm); fi
-  local missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  local sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+  install_missing "${packages[@]}"
 }
 
 # Debian's emscripten finds its JavaScript tools (acorn) only through NODE_PATH, and its Node

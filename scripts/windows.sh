@@ -18,18 +18,8 @@ case "$mode" in build|test|bench) ;; *) echo "usage: $0 [build|test|bench]" >&2;
 
 packages=(cmake make fonts-wine g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev nsis googletest dpkg-dev libpng-dev g++)
 [ "$mode" = build ] || packages+=(wine wine64 xvfb)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
-fi
+. "$top/scripts/lib/packages.sh"
+install_missing "${packages[@]}"
 
 "$top/scripts/cross-libjpeg.sh" mingw "$build/libjpeg"
 if [ ! -f "$build/CMakeCache.txt" ]; then
