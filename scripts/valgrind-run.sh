@@ -20,16 +20,14 @@ export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
 out=${RGB_VALGRIND_OUT:-$build/valgrind}
 mkdir -p "$out"
 rm -f "$out/memcheck.xml" "$out/app.log"
+. "$(dirname "$0")/lib/display.sh"
 cleanup() {
-  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null
+  stop_display
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -s "$out/app.log" ] && tail -n 20 "$out/app.log"; exit 1; }
 
-. "$(dirname "$0")/lib/display.sh"
 start_xvfb || fail "Xvfb did not start"
 start_openbox || fail "openbox did not start"
 

@@ -30,7 +30,7 @@ shots() { # exe folder dpi
   (
     export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
     . "$top/scripts/lib/display.sh"
-    trap 'kill ${app_pid:-} ${wm_pid:-} ${x_pid:-} 2>/dev/null; wait 2>/dev/null' EXIT
+    trap 'stop_display; wait 2>/dev/null' EXIT
     start_xvfb || exit 1
     echo "Xft.dpi: $dpi" | xrdb -merge
     start_openbox || exit 1

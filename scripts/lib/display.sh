@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the scripts that show the program on a virtual display. Source it, with $work set to
-# a private folder; it sets x_pid / wm_pid for the caller's clean-up.
+# a private folder; it sets x_pid / wm_pid, and stop_display ends them (and app_pid, the
+# caller's program) in the caller's clean-up.
 
 # A private Xvfb. Xvfb picks a free display itself and writes its number once it accepts clients,
 # so displays started at the same moment never collide. Exports DISPLAY; fails if none came up.
@@ -36,4 +37,14 @@ client_area() {
 pixel() {
   import -window root -crop 1x1+$((cx + $1))+$((cy + $2)) -depth 8 txt:- 2>/dev/null |
     sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n1
+}
+
+# For the caller's clean-up: ends the program in app_pid, the window manager and Xvfb, those of
+# them that were started.
+stop_display() {
+  local pid
+  for pid in "${app_pid:-}" "${wm_pid:-}" "${x_pid:-}"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  done
+  return 0
 }

@@ -13,10 +13,9 @@ exe=$1
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS WAYLAND_DISPLAY XDG_SESSION_TYPE
+. "$(dirname "$0")/../../scripts/lib/display.sh"
 cleanup() {
-  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null
+  stop_display
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -24,7 +23,6 @@ failures=0
 passes=0
 fail() { echo "FAIL: $*"; [ -f "$work/app.log" ] && cat "$work/app.log"; failures=$((failures + 1)); }
 pass() { passes=$((passes + 1)); }
-. "$(dirname "$0")/../../scripts/lib/display.sh"
 
 # Copies of the program under other file names (the name is the taskbar name).
 cp "$exe" "$work/Программа" && cp "$exe" "$work/Über"

@@ -7,17 +7,15 @@ set -uo pipefail
 exe=$1
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/../../scripts/lib/display.sh"
 cleanup() {
-  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
   [ -n "${other_pid:-}" ] && kill "$other_pid" 2>/dev/null
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null
+  stop_display
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/app.log" ] && cat "$work/app.log"; exit 1; }
 
-. "$(dirname "$0")/../../scripts/lib/display.sh"
 start_xvfb || fail "Xvfb did not start"
 start_openbox || fail "openbox did not start"
 
