@@ -8,50 +8,21 @@
 // escaping - std::bad_alloc included - a crash, a leak or a sanitizer report is a finding.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio> // jpeglib.h needs FILE and size_t declared first
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "components/FormReader.h"
 #include "logic/Unit1.h"
+#include "tests/jpeg/JpegFixtures.h"
 
 namespace {
 
-// A 2 x 2 colour JPEG encoded once with libjpeg, so the picture path decodes real data without
-// the fuzzer having to produce a JPEG inside the text.
-std::vector<std::uint8_t> TinyJpeg()
-{
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&cinfo, &out, &outSize);
-    cinfo.image_width = 2;
-    cinfo.image_height = 2;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    unsigned char pixels[2 * 3] = {255, 0, 0, 0, 0, 255};
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = pixels;
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::vector<std::uint8_t> bytes(out, out + outSize);
-    jpeg_destroy_compress(&cinfo);
-    std::free(out);
-    return bytes;
-}
-
 const std::vector<std::uint8_t>& Picture()
 {
-    static const std::vector<std::uint8_t> bytes = TinyJpeg();
+    // A 2 x 2 colour JPEG encoded once with libjpeg, so the picture path decodes real data
+    // without the fuzzer having to produce a JPEG inside the text.
+    static const jpeg_tests::Bytes bytes =
+        jpeg_tests::Encode(2, 2, 3, {255, 0, 0, 0, 0, 255, 255, 0, 0, 0, 0, 255}, {});
     return bytes;
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// JPEG fixtures for the decoder's tests, made with libjpeg's own compressor.
+// JPEG fixtures for the decoder's tests and the form fuzzer, made with libjpeg's own compressor.
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
 #include <cstdint>
 #include <cstdlib>
