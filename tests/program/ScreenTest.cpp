@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/Screen.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ScaleFactor,
                                          FactorCase{"trailing_text", "1.5x", std::nullopt},
                                          FactorCase{"not_a_number", "nan", std::nullopt},
                                          FactorCase{"infinite", "inf", std::nullopt}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         testing_support::RowName{});
 
 struct DensityCase {
     const char* name;
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, Density,
                                          DensityCase{"fraction_of_a_dot", 100.6, 1, 101},
                                          DensityCase{"nothing_reported", 0, 1, 96},
                                          DensityCase{"huge_is_capped", 96, 1000, 960}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         testing_support::RowName{});
 
 // The environment a case runs in; every variable not named is unset.
 std::map<std::string, std::string> environment;
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"wayland_to_fall_back_on", {{"WAYLAND_DISPLAY", "wayland-0"}}, nullptr},
         DisplayCase{"wayland_session", {{"XDG_SESSION_TYPE", "wayland"}}, nullptr},
         DisplayCase{"a_list_for_qt_to_walk", {{"QT_QPA_PLATFORM", "xcb;wayland"}, {"DISPLAY", ":999"}}, nullptr}),
-    [](const auto& row) { return std::string(row.param.name); });
+    testing_support::RowName{});
 
 // Start-up leaves opening the display to Qt, and reads only what the environment tells.
 TEST(MissingDisplayUnopened, ComplainsOfAnUnsetDisplayButOpensNone)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "components/qt/QtPlatform.h"
+#include "support/RowName.h"
 #include "support/TitleCases.h"
 
 namespace {
@@ -20,6 +21,6 @@ TEST_P(QtTitleFromExeName, FolderAndExtensionsDroppedFirstCharacterKeptRestLower
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, QtTitleFromExeName, testing::ValuesIn(kTitleCases),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         testing_support::RowName{});
 
 } // namespace

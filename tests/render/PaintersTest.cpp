@@ -12,6 +12,7 @@
 #include "render/ClassicFace.h"
 #include "render/Painters.h"
 #include "tests/render/RenderedWindow.h"
+#include "tests/support/RowName.h"
 
 namespace {
 
@@ -364,6 +365,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   b->MouseDown(5, 5);
                                   return b;
                               }}),
-    [](const auto& row) { return std::string(row.param.name); });
+    testing_support::RowName{});
 
 } // namespace
