@@ -18,7 +18,9 @@
   const DOUBLE_CLICK_MS = 500, DOUBLE_CLICK_PX = 4;
 
   const $ = (id) => document.getElementById(id);
-  const scriptUrl = document.currentScript ? document.currentScript.src : location.href;
+  // The module lies beside this script (an inline script has no address of its own: the page's).
+  const scriptUrl = (document.currentScript && document.currentScript.src) || location.href;
+  const wasmUrl = () => new URL('rgbmodel.wasm', scriptUrl);
 
   function keyCode(e) {
     if (Object.prototype.hasOwnProperty.call(KEY, e.key) && e.key !== 'Other' && e.key !== 'Letter') return KEY[e.key];
@@ -37,20 +39,18 @@
 
   // The compiled module is kept: starting the program again makes a fresh instance of it.
   let compiled = null;
+  // Without the streaming compile, or after it failed (a server sending the wrong type).
+  const fetchAndCompile = () => fetch(wasmUrl()).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
   function compileModule() {
     if (compiled) return compiled;
     if (typeof window.RGB_WASM_BASE64 === 'string') {
       compiled = WebAssembly.compile(base64Bytes(window.RGB_WASM_BASE64));
     } else if (window.RGB_WASM_COMPILE) {
-      // Begun in the page's head; should it fail (a server sending the wrong type), fetch again.
-      compiled = window.RGB_WASM_COMPILE.catch(() => fetch(new URL('rgbmodel.wasm', scriptUrl || location.href))
-        .then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+      // Begun in the page's head.
+      compiled = window.RGB_WASM_COMPILE.catch(fetchAndCompile);
       window.RGB_WASM_COMPILE = null;
     } else {
-      const url = new URL('rgbmodel.wasm', scriptUrl || location.href);
-      compiled = (WebAssembly.compileStreaming
-        ? WebAssembly.compileStreaming(fetch(url)).catch(() => fetch(url).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)))
-        : fetch(url).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+      compiled = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch(wasmUrl())).catch(fetchAndCompile) : fetchAndCompile();
     }
     compiled.catch(() => { compiled = null; });
     return compiled;
