@@ -197,12 +197,6 @@
     // Starts the program (again); `options.formText` stands in for the embedded form description.
     async start(options = {}) {
       this.stop();
-      this.window.resize(0, 0);
-      this.box.resize(0, 0);
-      $('box-layer').hidden = true;
-      $('window').inert = false;
-      this.boxOpen = false;
-      this.active = null;
       $('ended').hidden = true;
       const page = this;
       // The module's script sets its runtime up while the module is still being fetched and
@@ -221,9 +215,6 @@
       })]);
       this.module = module;
       this.running = true;
-      this.controls = [];
-      this.screen = null;
-      $('controls').replaceChildren();
       let formText = 0;
       if (typeof options.formText === 'string') {
         const size = module.lengthBytesUTF8(options.formText) + 1;
@@ -252,12 +243,23 @@
       return code;
     }
 
+    // Everything of the running program leaves the page: its timers, its surfaces and its
+    // accessible controls.
     stop() {
       for (const t of this.timers.values()) clearTimeout(t.handle);
       this.timers.clear();
       this.module = null;
       this.running = false;
       this.ready = false;
+      this.window.resize(0, 0);
+      this.box.resize(0, 0);
+      $('box-layer').hidden = true;
+      $('window').inert = false;
+      this.boxOpen = false;
+      this.active = null;
+      $('controls').replaceChildren();
+      this.controls = [];
+      this.screen = null;
     }
 
     // Every call into the program. An error that escapes it (a trap in the module: the program
@@ -333,12 +335,6 @@
 
     ended(code, error) {
       this.stop();
-      this.window.resize(0, 0);
-      this.box.resize(0, 0);
-      $('box-layer').hidden = true;
-      $('window').inert = false;
-      $('controls').replaceChildren();
-      this.controls = [];
       this.exitCode = code;
       $('ended-text').textContent = code === 0 ? 'Программа завершена.'
         : error ? 'Программа остановлена из-за внутренней ошибки: ' + (error.message || error) + '.'
