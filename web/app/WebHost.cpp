@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <map>
 #include <memory>
@@ -111,6 +110,9 @@ void Present(int surface, const render::Framebuffer& fb, const comp::TRect& r, i
     page_present(surface, c.left + dx, c.top + dy, c.Width(), c.Height(), rgba.data());
 }
 
+// Who a press went to, and so who gets the pointer's moves and its release.
+enum class PointerOwner { None, Client, Chrome };
+
 // One open box: a dialog window of its own, its client area drawn by the renderer.
 struct Box {
     Box(const std::string& caption, const std::string& text, int ppi)
@@ -123,7 +125,7 @@ struct Box {
     render::Framebuffer frame;
     render::Framebuffer client;
     std::string caption;
-    enum class Pointer { None, Client, Chrome } pointer = Pointer::None;
+    PointerOwner pointer = PointerOwner::None;
 };
 
 class Program final : public comp::Platform {
@@ -336,30 +338,30 @@ private:
         switch (kind) {
         case 0:
             if (b.chrome.ClientRect().Contains(x, y)) {
-                b.pointer = Box::Pointer::Client;
+                b.pointer = PointerOwner::Client;
                 b.view.MouseDown(cx, cy);
             } else {
-                b.pointer = Box::Pointer::Chrome;
+                b.pointer = PointerOwner::Chrome;
                 b.chrome.MouseDown(x, y);
             }
             break;
         case 1:
-            if (b.pointer == Box::Pointer::Client)
+            if (b.pointer == PointerOwner::Client)
                 b.view.MouseMove(cx, cy);
-            else if (b.pointer == Box::Pointer::Chrome)
+            else if (b.pointer == PointerOwner::Chrome)
                 b.chrome.MouseMove(x, y);
             break;
         case 2:
-            if (b.pointer == Box::Pointer::Client)
+            if (b.pointer == PointerOwner::Client)
                 dismissed = b.view.MouseUp(cx, cy);
-            else if (b.pointer == Box::Pointer::Chrome)
+            else if (b.pointer == PointerOwner::Chrome)
                 dismissed = b.chrome.MouseUp(x, y); // the box's close box is its OK
-            b.pointer = Box::Pointer::None;
+            b.pointer = PointerOwner::None;
             break;
         default:
             b.view.CancelMode();
             b.chrome.CancelMode();
-            b.pointer = Box::Pointer::None;
+            b.pointer = PointerOwner::None;
             break;
         }
         boxDirty_ = true;
@@ -461,8 +463,6 @@ private:
             page_controls_changed(sentControls_.c_str());
         }
     }
-
-    enum class PointerOwner { None, Client, Chrome };
 
     BrowserTimers timers_;
     int ppi_ = 96;

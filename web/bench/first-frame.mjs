@@ -12,6 +12,7 @@ import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { launch, siteDir } from '../browser/support.mjs';
 import { serve } from '../tools/serve.mjs';
+import { APP_FIRST_FRAME, freshPage, median, waitForValue } from './page-load.mjs';
 
 const rounds = Math.max(30, Number(process.argv[2] || 30));
 const variants = process.argv.slice(3).map((arg) => {
@@ -22,7 +23,6 @@ const variants = process.argv.slice(3).map((arg) => {
 const here = dirname(fileURLToPath(import.meta.url));
 const TARGET_RATIO = 2, TARGET_BYTES = 400 * 1024;
 
-const median = (v) => { const s = [...v].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
 const quantile = (v, q) => { const s = [...v].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(q * s.length))]; };
 const fmt = (ms) => ms.toFixed(1) + ' ms';
 
@@ -30,32 +30,20 @@ const roots = { '/': siteDir, '/empty/': join(here, 'empty') };
 for (const v of variants) roots[`/variant-${v.name}/`] = v.dir;
 const server = await serve(roots);
 const browser = await launch();
-// The page's mark is awaited through a one-line expression of the DevTools protocol: playwright's
-// waitForFunction would first evaluate its own large script on the page's thread, and when that
-// lands between the window's start and its first frame it holds the frame back by its 10 to 15 ms.
 const load = async (path, ready) => {
-  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
-  const page = await context.newPage();
-  const devtools = await context.newCDPSession(page);
+  const { context, page, devtools } = await freshPage(browser);
   server.sent();
   await page.goto(server.url + path);
-  const expression = `new Promise((done, fail) => {
-    const until = performance.now() + 20000;
-    const poll = () => { const v = ${ready}; if (v) done(v); else if (performance.now() > until) fail(new Error('no first frame')); else setTimeout(poll, 5); };
-    poll();
-  })`;
-  const answer = await devtools.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
-  if (answer.exceptionDetails) throw new Error(`${path || '/'}: ${answer.exceptionDetails.exception?.description || answer.exceptionDetails.text}`);
-  const ms = answer.result.value;
+  const ms = await waitForValue(devtools, ready, path || '/');
   const bytes = server.sent();
   await context.close();
   return { ms, bytes };
 };
 const pages = {
-  app: () => load('', '(window.rgbPage && window.rgbPage.firstFrame)'),
+  app: () => load('', APP_FIRST_FRAME),
   empty: () => load('empty/', 'window.firstFrame'),
 };
-for (const v of variants) pages[v.name] = () => load(`variant-${v.name}/`, '(window.rgbPage && window.rgbPage.firstFrame)');
+for (const v of variants) pages[v.name] = () => load(`variant-${v.name}/`, APP_FIRST_FRAME);
 const names = Object.keys(pages);
 
 const loadBefore = loadavg();

@@ -4,6 +4,7 @@
 // first frame.   node marks.mjs [loads]   (RGB_WEB_BUILD_DIR chooses the build)
 import { launch, siteDir } from '../browser/support.mjs';
 import { serve } from '../tools/serve.mjs';
+import { APP_FIRST_FRAME, freshPage, median, waitForValue } from './page-load.mjs';
 
 const loads = Math.max(1, Number(process.argv[2] || 15));
 const server = await serve({ '/': siteDir });
@@ -11,15 +12,9 @@ const browser = await launch();
 const rows = new Map();
 const note = (name, ms) => { if (!rows.has(name)) rows.set(name, []); rows.get(name).push(ms); };
 for (let i = 0; i <= loads; ++i) {
-  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
-  const page = await context.newPage();
-  const devtools = await context.newCDPSession(page);
+  const { context, page, devtools } = await freshPage(browser);
   await page.goto(server.url);
-  // Awaited as first-frame.mjs does, without playwright's own script on the page's thread.
-  await devtools.send('Runtime.evaluate', {
-    expression: 'new Promise((done) => { const poll = () => (window.rgbPage && window.rgbPage.firstFrame) ? done(1) : setTimeout(poll, 5); poll(); })',
-    awaitPromise: true,
-  });
+  await waitForValue(devtools, APP_FIRST_FRAME, `load ${i}`);
   const t = await page.evaluate(() => {
     const out = [];
     const nav = performance.getEntriesByType('navigation')[0];
@@ -38,6 +33,5 @@ for (let i = 0; i <= loads; ++i) {
 }
 await browser.close();
 await server.close();
-const median = (v) => { const s = [...v].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
 const list = [...rows].map(([name, v]) => [name, median(v), Math.min(...v), Math.max(...v)]).sort((a, b) => a[1] - b[1]);
 for (const [name, m, lo, hi] of list) console.log(`${name.padEnd(28)} ${m.toFixed(1).padStart(7)} ms  (${lo.toFixed(1)} .. ${hi.toFixed(1)})`);

@@ -10,6 +10,7 @@
 import { writeFileSync } from 'node:fs';
 import { launch, siteDir } from '../browser/support.mjs';
 import { serve } from '../tools/serve.mjs';
+import { APP_FIRST_FRAME, freshPage, waitForValue } from './page-load.mjs';
 
 const loads = Math.max(1, Number(process.argv[2] || 3));
 const categories = (process.env.RGB_TRACE_CATEGORIES
@@ -18,19 +19,13 @@ const server = await serve({ '/': siteDir });
 const browser = await launch();
 const ms = (us) => (us / 1000).toFixed(1);
 for (let i = 0; i <= loads; ++i) {
-  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
-  const page = await context.newPage();
-  const devtools = await context.newCDPSession(page);
+  const { context, page, devtools } = await freshPage(browser);
   const events = [];
   devtools.on('Tracing.dataCollected', (d) => events.push(...d.value));
   const complete = new Promise((r) => devtools.once('Tracing.tracingComplete', r));
   await devtools.send('Tracing.start', { traceConfig: { includedCategories: categories }, transferMode: 'ReportEvents' });
   await page.goto(server.url);
-  // Awaited as first-frame.mjs does, without playwright's own script on the page's thread.
-  await devtools.send('Runtime.evaluate', {
-    expression: 'new Promise((done) => { const poll = () => (window.rgbPage && window.rgbPage.firstFrame) ? done(1) : setTimeout(poll, 5); poll(); })',
-    awaitPromise: true,
-  });
+  await waitForValue(devtools, APP_FIRST_FRAME, `load ${i}`);
   await devtools.send('Tracing.end');
   await complete;
   await context.close();

@@ -30,10 +30,15 @@ export async function startServer() {
   return serve({ '/': siteDir, '/golden/': goldenDir });
 }
 
+// A fresh browser context with room for the window and its frame.
+export async function newContext(browser, options = {}) {
+  return browser.newContext({ viewport: { width: 800, height: 600 }, ...options });
+}
+
 // Opens the page and waits for its first complete frame. `clock` installs the browser's fake
 // clock before the page loads.
 export async function openPage(browser, url, { dpr = 1, clock = false, touch = false } = {}) {
-  const context = await browser.newContext({ deviceScaleFactor: dpr, viewport: { width: 800, height: 600 }, hasTouch: touch });
+  const context = await newContext(browser, { deviceScaleFactor: dpr, hasTouch: touch });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));

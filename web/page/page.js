@@ -18,7 +18,9 @@
   const DOUBLE_CLICK_MS = 500, DOUBLE_CLICK_PX = 4;
 
   const $ = (id) => document.getElementById(id);
-  const scriptUrl = document.currentScript ? document.currentScript.src : location.href;
+  // The module lies beside this script (an inline script has no address of its own: the page's).
+  const scriptUrl = (document.currentScript && document.currentScript.src) || location.href;
+  const wasmUrl = () => new URL('rgbmodel.wasm', scriptUrl);
 
   function keyCode(e) {
     if (Object.prototype.hasOwnProperty.call(KEY, e.key) && e.key !== 'Other' && e.key !== 'Letter') return KEY[e.key];
@@ -37,20 +39,18 @@
 
   // The compiled module is kept: starting the program again makes a fresh instance of it.
   let compiled = null;
+  // Without the streaming compile, or after it failed (a server sending the wrong type).
+  const fetchAndCompile = () => fetch(wasmUrl()).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
   function compileModule() {
     if (compiled) return compiled;
     if (typeof window.RGB_WASM_BASE64 === 'string') {
       compiled = WebAssembly.compile(base64Bytes(window.RGB_WASM_BASE64));
     } else if (window.RGB_WASM_COMPILE) {
-      // Begun in the page's head; should it fail (a server sending the wrong type), fetch again.
-      compiled = window.RGB_WASM_COMPILE.catch(() => fetch(new URL('rgbmodel.wasm', scriptUrl || location.href))
-        .then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+      // Begun in the page's head.
+      compiled = window.RGB_WASM_COMPILE.catch(fetchAndCompile);
       window.RGB_WASM_COMPILE = null;
     } else {
-      const url = new URL('rgbmodel.wasm', scriptUrl || location.href);
-      compiled = (WebAssembly.compileStreaming
-        ? WebAssembly.compileStreaming(fetch(url)).catch(() => fetch(url).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)))
-        : fetch(url).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+      compiled = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch(wasmUrl())).catch(fetchAndCompile) : fetchAndCompile();
     }
     compiled.catch(() => { compiled = null; });
     return compiled;
@@ -197,12 +197,6 @@
     // Starts the program (again); `options.formText` stands in for the embedded form description.
     async start(options = {}) {
       this.stop();
-      this.window.resize(0, 0);
-      this.box.resize(0, 0);
-      $('box-layer').hidden = true;
-      $('window').inert = false;
-      this.boxOpen = false;
-      this.active = null;
       $('ended').hidden = true;
       const page = this;
       // The module's script sets its runtime up while the module is still being fetched and
@@ -221,9 +215,6 @@
       })]);
       this.module = module;
       this.running = true;
-      this.controls = [];
-      this.screen = null;
-      $('controls').replaceChildren();
       let formText = 0;
       if (typeof options.formText === 'string') {
         const size = module.lengthBytesUTF8(options.formText) + 1;
@@ -252,12 +243,23 @@
       return code;
     }
 
+    // Everything of the running program leaves the page: its timers, its surfaces and its
+    // accessible controls.
     stop() {
       for (const t of this.timers.values()) clearTimeout(t.handle);
       this.timers.clear();
       this.module = null;
       this.running = false;
       this.ready = false;
+      this.window.resize(0, 0);
+      this.box.resize(0, 0);
+      $('box-layer').hidden = true;
+      $('window').inert = false;
+      this.boxOpen = false;
+      this.active = null;
+      $('controls').replaceChildren();
+      this.controls = [];
+      this.screen = null;
     }
 
     // Every call into the program. An error that escapes it (a trap in the module: the program
@@ -333,12 +335,6 @@
 
     ended(code, error) {
       this.stop();
-      this.window.resize(0, 0);
-      this.box.resize(0, 0);
-      $('box-layer').hidden = true;
-      $('window').inert = false;
-      $('controls').replaceChildren();
-      this.controls = [];
       this.exitCode = code;
       $('ended-text').textContent = code === 0 ? 'Программа завершена.'
         : error ? 'Программа остановлена из-за внутренней ошибки: ' + (error.message || error) + '.'
