@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The form for Windows screen readers: the client area is an IAccessible whose children are the
-// eight windowed controls, in tab order (child ids 1 to 8), each with its role, name, value and
-// state read from the component at the time of asking. Events (focus, value, state) are raised
-// with NotifyWinEvent as the components change.
+// The form for Windows screen readers: the client area is an IAccessible whose children are
+// host::AccessibleChildren's controls, in the window's order (child ids from 1), each with its
+// role, name, value and state read from the component at the time of asking. FormWindow raises
+// the events (focus, value, state) with NotifyWinEvent as the components change.
 #include <windows.h>
 #include <oleacc.h>
 

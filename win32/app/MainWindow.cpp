@@ -49,6 +49,17 @@ void RegisterClasses(HINSTANCE instance, WNDPROC formProc, WNDPROC appProc)
 
 bool KeyIsDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
+// Both windows are top-level, so each is told of a session end. Nothing is to be saved: the
+// session may end at once, and once it does the loop ends.
+LRESULT SessionEnd(UINT msg, WPARAM wp)
+{
+    if (msg == WM_QUERYENDSESSION)
+        return TRUE;
+    if (wp)
+        PostQuitMessage(0);
+    return 0;
+}
+
 } // namespace
 
 FrameStyles FrameStylesOf(const comp::TForm& form)
@@ -326,11 +337,8 @@ LRESULT MainWindow::HandleForm(UINT msg, WPARAM wp, LPARAM lp)
             onCloseRequested();
         return 0;
     case WM_QUERYENDSESSION:
-        return TRUE; // nothing to save: the session may end at once
     case WM_ENDSESSION:
-        if (wp)
-            PostQuitMessage(0);
-        return 0;
+        return SessionEnd(msg, wp);
     default:
         break;
     }
@@ -372,11 +380,8 @@ LRESULT MainWindow::HandleApp(UINT msg, WPARAM wp, LPARAM lp)
         PostMessageW(hwnd_, WM_CLOSE, 0, 0);
         return 0;
     case WM_QUERYENDSESSION:
-        return TRUE;
     case WM_ENDSESSION:
-        if (wp)
-            PostQuitMessage(0);
-        return 0;
+        return SessionEnd(msg, wp);
     default:
         break;
     }

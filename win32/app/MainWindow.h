@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A form's top-level window: a pop-up with caption, window menu and dialog frame (no sizing
-// frame, no minimise or maximise box, no icon of its own), whose client area shows a ClientView's
-// framebuffer, one blit of the changed rectangles at a time. An application window of zero size
-// owns it and carries the taskbar button with the application title and icon, so the taskbar
-// shows the title while the window's own caption stays in its title bar.
+// A form's top-level window: a pop-up framed as its WindowSpec says (this program's form: caption,
+// window menu and dialog frame, no sizing frame, no minimise or maximise box), with no icon of its
+// own, whose client area shows a ClientView's framebuffer, one blit of the changed rectangles at a
+// time. An application window of zero size owns it and carries the taskbar button with the
+// application title and icon, so the taskbar shows the title while the window's own caption stays
+// in its title bar.
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 

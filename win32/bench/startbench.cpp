@@ -14,16 +14,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "win32/app/Text.h"
 
-std::wstring Wide(const char* s)
-{
-    const int n = MultiByteToWideChar(CP_UTF8, 0, s, -1, nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s, -1, w.data(), n);
-    w.resize(static_cast<std::size_t>(n - 1));
-    return w;
-}
+namespace {
 
 // Milliseconds from the start of the process to its painted window; negative on failure.
 double StartOnce(const std::wstring& exe, const std::wstring& cls)
@@ -76,7 +69,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const int rounds = std::max(1, std::atoi(argv[1]));
-    const std::wstring exeA = Wide(argv[2]), clsA = Wide(argv[3]), exeB = Wide(argv[4]), clsB = Wide(argv[5]);
+    using win::Widen;
+    const std::wstring exeA = Widen(argv[2]), clsA = Widen(argv[3]), exeB = Widen(argv[4]), clsB = Widen(argv[5]);
     // One start of each first: the system's caches are warm for every measured round alike.
     StartOnce(exeA, clsA);
     StartOnce(exeB, clsB);

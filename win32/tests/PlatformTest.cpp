@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "MessagePump.h"
 #include "render/ClassicFace.h"
 #include "win32/app/MainWindow.h"
 #include "win32/app/Win32Platform.h"
@@ -18,14 +19,7 @@
 
 namespace {
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+using wintest::Pump;
 
 std::string Text(HWND h)
 {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MessagePump.h"
 #include "ScreenPixels.h"
 #include "components/FormReader.h"
 #include "win32/app/Keys.h"
@@ -86,14 +87,7 @@ public:
     std::vector<std::string> log;
 };
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+using wintest::Pump;
 
 class WindowTest : public ::testing::Test {
 protected:

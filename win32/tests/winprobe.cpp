@@ -28,24 +28,18 @@
 #include <vector>
 
 #include "ScreenPixels.h"
+#include "win32/app/Text.h"
 
 namespace {
 
-std::string Utf8(const std::wstring& w)
-{
-    if (w.empty())
-        return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
+using win::Narrow;
+using win::Widen;
 
 std::string TextOf(HWND hwnd)
 {
     wchar_t buf[512] = {};
     GetWindowTextW(hwnd, buf, 512);
-    return Utf8(buf);
+    return Narrow(buf);
 }
 
 HWND WaitFor(const wchar_t* cls, DWORD timeoutMs, bool visible = true)
@@ -124,7 +118,7 @@ int Window(DWORD timeout)
         default: {
             wchar_t text[128] = {};
             GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
-            name = "Other:" + Utf8(text);
+            name = "Other:" + Narrow(text);
         }
         }
         items += (items.empty() ? "" : ",") + name;
@@ -269,7 +263,7 @@ int Box(DWORD timeout)
 
 std::string Bstr(BSTR b)
 {
-    std::string s = b ? Utf8(b) : std::string();
+    std::string s = b ? Narrow(b) : std::string();
     SysFreeString(b);
     return s;
 }
@@ -314,7 +308,7 @@ int Accessible()
         wchar_t roleText[64] = {};
         GetRoleTextW(static_cast<DWORD>(role.lVal), roleText, 64);
         const long s = state.lVal;
-        std::printf("child%ld=%s|%s|%s|%s%s%s\n", i, Utf8(roleText).c_str(), Bstr(name).c_str(), Bstr(value).c_str(),
+        std::printf("child%ld=%s|%s|%s|%s%s%s\n", i, Narrow(roleText).c_str(), Bstr(name).c_str(), Bstr(value).c_str(),
                     (s & STATE_SYSTEM_FOCUSED) ? "focused " : "", (s & STATE_SYSTEM_CHECKED) ? "checked " : "",
                     (s & STATE_SYSTEM_UNAVAILABLE) ? "unavailable " : "");
     }
@@ -336,10 +330,7 @@ int AccessibleDo(long child, const char* value)
     v.lVal = child;
     HRESULT hr;
     if (value) {
-        const int n = MultiByteToWideChar(CP_UTF8, 0, value, -1, nullptr, 0);
-        std::wstring w(static_cast<std::size_t>(n), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, value, -1, w.data(), n);
-        BSTR b = SysAllocString(w.c_str());
+        BSTR b = SysAllocString(Widen(value).c_str());
         hr = acc->put_accValue(v, b);
         SysFreeString(b);
     } else {
@@ -373,9 +364,7 @@ struct GroupEntry {
 
 int Icon(const char* file)
 {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, file, -1, nullptr, 0);
-    std::wstring path(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, file, -1, path.data(), n);
+    const std::wstring path = Widen(file);
     HMODULE m = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     HRSRC r = m ? FindResourceW(m, L"MAINICON", MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */) : nullptr;
     const auto* dir = r ? static_cast<const BYTE*>(LockResource(LoadResource(m, r))) : nullptr;
@@ -400,7 +389,7 @@ int Icon(const char* file)
             UINT len = 0;
             const std::wstring q = std::wstring(L"\\StringFileInfo\\041904B0\\") + key;
             if (VerQueryValueW(info.data(), q.c_str(), reinterpret_cast<void**>(&value), &len) && value)
-                std::printf("version_%s=%s\n", Utf8(key).c_str(), Utf8(value).c_str());
+                std::printf("version_%s=%s\n", Narrow(key).c_str(), Narrow(value).c_str());
         }
     }
     return 0;
