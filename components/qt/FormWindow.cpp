@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
-#include <cmath>
 
 #include "components/qt/Accessibility.h"
 #include "components/qt/Input.h"
@@ -21,12 +20,6 @@
 namespace comp::qt {
 
 namespace {
-
-QPoint LocalPoint(const QMouseEvent& e)
-{
-    // Floor, not round: a fractional position belongs to the pixel it lies in.
-    return QPoint(static_cast<int>(std::floor(e.position().x())), static_cast<int>(std::floor(e.position().y())));
-}
 
 QImage ImageOver(const render::Framebuffer& fb)
 {
