@@ -93,9 +93,7 @@ std::unique_ptr<TForm1> BuildMainForm()
     struct PlatformReset {
         ~PlatformReset() { comp::SetPlatform(nullptr); }
     } platformReset;
-    auto form = std::make_unique<TForm1>(nullptr);
-    comp::ReadForm(*form, EmbeddedFormText(), EmbeddedResources());
-    return form;
+    return CreateMainForm(EmbeddedFormText(), EmbeddedResources(), 0);
 }
 
 // While the application object is made: Qt opens the display itself, and when it cannot, its
