@@ -132,11 +132,11 @@ public:
     int Height() const { return image_->height; }
     const DecodedImage& Image() const { return *image_; }
     // The same image, kept alive for as long as the holder needs it, even past this object or a
-    // later load (a painter stretching it on another thread holds it so).
+    // later load (a painter's stretched copy holds it so, which keeps its address this picture's
+    // alone).
     std::shared_ptr<const DecodedImage> SharedImage() const { return image_; }
     bool Empty() const { return image_->width == 0; }
-    // How many times a picture has been decoded in this process, ahead or here (each should be
-    // decoded once).
+    // How many times a picture has been decoded in this process (each should be decoded once).
     static unsigned DecodeCount();
 
 private:

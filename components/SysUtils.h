@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors of the component layer. Every failure is a C++ exception derived from Exception; the
-// place that dispatched the event catches it and reports it (Dispatch, Classes.h).
+// place that dispatched the event catches it and reports it (Dispatch, Classes.h). Beneath every
+// other file of the layer, it also holds the small text helpers the layers above share.
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace comp {
 
@@ -49,5 +52,53 @@ std::string StartupErrorText(const std::exception& e, const std::string& module)
 
 // "0", "A", "10", "FF", "FFFFFFFF": base 16, uppercase, no prefix, no leading zeros.
 std::string HexDigits(std::uint32_t value);
+
+// The code point of UTF-8 text `s` at `i`, with `i` advanced past it. A byte that starts no
+// well-formed sequence (a stray continuation byte, a truncated, overlong or surrogate sequence,
+// one beyond U+10FFFF) gives U+FFFD and advances `i` by that one byte.
+inline char32_t NextCodePoint(std::string_view s, std::size_t& i)
+{
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    int more = 0;
+    char32_t cp = 0, least = 0;
+    if ((c & 0xE0) == 0xC0) {
+        more = 1;
+        cp = c & 0x1F;
+        least = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        more = 2;
+        cp = c & 0x0F;
+        least = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        more = 3;
+        cp = c & 0x07;
+        least = 0x10000;
+    } else {
+        ++i;
+        return 0xFFFD;
+    }
+    if (i + static_cast<std::size_t>(more) >= s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    for (int k = 1; k <= more; ++k) {
+        if ((b(i + static_cast<std::size_t>(k)) & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b(i + static_cast<std::size_t>(k)) & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += static_cast<std::size_t>(more) + 1;
+    return cp;
+}
 
 } // namespace comp

@@ -12,42 +12,11 @@
 #endif
 
 #include "components/Platform.h"
+#include "components/SysUtils.h"
 
 namespace comp {
 
 namespace {
-
-// One code point from `s` at `i` (advanced past it); a byte that starts no well-formed sequence
-// comes back as -1 and is copied as it is.
-long NextCodePoint(const std::string& s, std::size_t& i)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t len = 0;
-    long cp = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF)
-        len = 2, cp = lead & 0x1F;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        len = 3, cp = lead & 0x0F;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        len = 4, cp = lead & 0x07;
-    if (len == 0 || i + len > s.size())
-        return ++i, -1;
-    for (std::size_t k = 1; k < len; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return ++i, -1;
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    const long minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return ++i, -1;
-    i += len;
-    return cp;
-}
 
 void AppendUtf8(std::string& out, long cp)
 {
@@ -83,11 +52,13 @@ std::string Platform::LowerCase(const std::string& utf8) const
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         const std::size_t at = i;
-        const long cp = NextCodePoint(utf8, i);
-        if (cp < 0)
+        const char32_t cp = NextCodePoint(utf8, i);
+        // A byte that starts no well-formed sequence is copied as it is (a U+FFFD written out
+        // takes three).
+        if (cp == 0xFFFD && i == at + 1)
             out += utf8[at];
         else
-            AppendUtf8(out, LowerCodePoint(cp));
+            AppendUtf8(out, LowerCodePoint(static_cast<long>(cp)));
     }
     return out;
 }

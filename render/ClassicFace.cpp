@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "components/SysUtils.h"
+
 namespace render {
 
 namespace detail {
@@ -326,52 +328,6 @@ std::size_t ChooseStrike(const std::vector<std::shared_ptr<const Strike>>& strik
     return best;
 }
 
-// The next code point of UTF-8 text; a byte that starts no valid sequence is U+FFFD.
-char32_t NextCodePoint(std::string_view s, std::size_t& i)
-{
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = b(i);
-    if (c < 0x80) {
-        ++i;
-        return c;
-    }
-    int more = 0;
-    char32_t cp = 0, least = 0;
-    if ((c & 0xE0) == 0xC0) {
-        more = 1;
-        cp = c & 0x1F;
-        least = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-        more = 2;
-        cp = c & 0x0F;
-        least = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-        more = 3;
-        cp = c & 0x07;
-        least = 0x10000;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + static_cast<std::size_t>(more) >= s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int k = 1; k <= more; ++k) {
-        if ((b(i + static_cast<std::size_t>(k)) & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b(i + static_cast<std::size_t>(k)) & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += static_cast<std::size_t>(more) + 1;
-    return cp;
-}
-
 struct Placed {
     const Glyph* glyph;
     int x, line; // pen position and line number
@@ -388,7 +344,7 @@ TextSize Layout(const Strike& strike, bool bold, std::string_view text, OnGlyph&
     const detail::Face& face = detail::TheFace();
     int widest = 0, pen = 0, line = 0;
     for (std::size_t i = 0; i < text.size();) {
-        const char32_t c = NextCodePoint(text, i);
+        const char32_t c = comp::NextCodePoint(text, i);
         if (c == U'\r')
             continue;
         if (c == U'\n') {

@@ -94,14 +94,6 @@ comp::TRect ImagePainter::OpaqueRect() const
     return Intersect(r, {r.left, r.top, r.left + jpeg->Width(), r.top + jpeg->Height()});
 }
 
-ImagePainter::Stretched ImagePainter::StretchNow() const
-{
-    const comp::TJPEGImage* jpeg = image_.Picture()->Graphic();
-    const int w = image_.Stretch() ? image_.Width() : jpeg->Width();
-    const int h = image_.Stretch() ? image_.Height() : jpeg->Height();
-    return {jpeg->SharedImage(), Stretch(jpeg->Image(), w, h)};
-}
-
 void ImagePainter::Paint(Canvas& c, const PaintOptions&)
 {
     const comp::TJPEGImage* jpeg = image_.Picture()->Graphic();
@@ -110,7 +102,7 @@ void ImagePainter::Paint(Canvas& c, const PaintOptions&)
     const int w = image_.Stretch() ? image_.Width() : jpeg->Width();
     const int h = image_.Stretch() ? image_.Height() : jpeg->Height();
     if (stretched_.from.get() != &jpeg->Image() || stretched_.image.width != w || stretched_.image.height != h) {
-        stretched_ = StretchNow();
+        stretched_ = {jpeg->SharedImage(), Stretch(jpeg->Image(), w, h)};
         ++stretches_;
     }
     c.Draw(stretched_.image, 0, 0);

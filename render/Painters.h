@@ -85,7 +85,6 @@ private:
         std::shared_ptr<const comp::DecodedImage> from;
         Image image;
     };
-    Stretched StretchNow() const;
 
     const comp::TImage& image_;
     Stretched stretched_;

@@ -93,9 +93,13 @@ std::unique_ptr<TForm1> BuildMainForm()
     struct PlatformReset {
         ~PlatformReset() { comp::SetPlatform(nullptr); }
     } platformReset;
-    auto form = std::make_unique<TForm1>(nullptr);
-    comp::ReadForm(*form, EmbeddedFormText(), EmbeddedResources());
-    return form;
+    return CreateMainForm(EmbeddedFormText(), EmbeddedResources(), 0);
+}
+
+// Why the program cannot start on this display, on the standard error stream.
+void SayWhyNot(const std::string& module, const std::string& problem)
+{
+    std::fprintf(stderr, "%s: %s.\n", module.c_str(), problem.c_str());
 }
 
 // While the application object is made: Qt opens the display itself, and when it cannot, its
@@ -132,7 +136,7 @@ void WhileQtOpensTheDisplay(QtMsgType type, const QMessageLogContext& context, c
         }
         if (type == QtFatalMsg) {
             if (const auto problem = MissingDisplay()) {
-                std::fprintf(stderr, "%s: %s.\n", refusingModule.c_str(), problem->c_str());
+                SayWhyNot(refusingModule, *problem);
                 std::fflush(stdout);
                 std::fflush(stderr);
                 std::_Exit(1);
@@ -209,7 +213,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     const std::string exe = argc > 0 && argv[0] ? argv[0] : "rgbmodel";
     const std::string module = exe.substr(exe.find_last_of('/') == std::string::npos ? 0 : exe.find_last_of('/') + 1);
     const auto refuse = [&module](const std::string& problem) {
-        std::fprintf(stderr, "%s: %s.\n", module.c_str(), problem.c_str());
+        SayWhyNot(module, problem);
         return 1;
     };
     const double scaleAsked = TakeOverScaling();

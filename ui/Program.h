@@ -30,8 +30,8 @@ using comp::StartupErrorText;
 
 struct ProgramHooks {
     // Replace the embedded form description or pictures (fault injection in tests). Called only
-    // while the form is read, on the thread that runs the program (with either set, no picture is
-    // decoded ahead).
+    // while the form is read, on the thread that runs the program (with either set, the form is
+    // not built ahead on a thread of its own).
     std::function<std::string()> formText;
     comp::ResourceLoader resources;
     // Called instead of showing the start-up error box.

@@ -29,6 +29,10 @@ QAccessible::Role RoleOf(host::Role r)
     return QAccessible::NoRole;
 }
 
+// A control's description as a reader gets it: what the window shows beside a slider (its
+// spoken value), else the description itself (the colour screen's mix).
+std::string DescriptionOf(const host::Accessible& a) { return a.role == host::Role::Slider ? a.value : a.description; }
+
 std::function<void(QAccessibleEvent&)>& AnnounceListener()
 {
     static std::function<void(QAccessibleEvent&)> listener;
@@ -64,9 +68,7 @@ public:
         const host::Accessible a = host::Describe(*control_);
         switch (t) {
         case QAccessible::Name: return QString::fromStdString(a.name);
-        // What the window shows beside a slider, or the colour screen's mix.
-        case QAccessible::Description:
-            return QString::fromStdString(a.role == host::Role::Slider ? a.value : a.description);
+        case QAccessible::Description: return QString::fromStdString(DescriptionOf(a));
         case QAccessible::Value: return QString::fromStdString(a.value);
         default: return {};
         }
@@ -332,12 +334,22 @@ FormAccessibility::FormAccessibility(FormWindow* window) : window_(window)
     Rebuild();
 }
 
-FormAccessibility::~FormAccessibility()
+FormAccessibility::~FormAccessibility() { DropChildren(); }
+
+void FormAccessibility::DropChildren()
 {
     for (std::size_t i = 0; i < children_.size(); ++i) {
         children_[i]->Forget();
         QAccessible::deleteAccessibleInterface(ids_[i]);
     }
+    children_.clear();
+    ids_.clear();
+}
+
+FormAccessibility::Reported FormAccessibility::ReportOf(const TControl& control)
+{
+    const host::Accessible a = host::Describe(control);
+    return {a.current, a.checked, a.pressed, DescriptionOf(a), a.name};
 }
 
 void FormAccessibility::Rebuild()
@@ -345,19 +357,13 @@ void FormAccessibility::Rebuild()
     if (builtFrom_ == window_->Form()->Components())
         return;
     builtFrom_ = window_->Form()->Components();
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        children_[i]->Forget();
-        QAccessible::deleteAccessibleInterface(ids_[i]);
-    }
-    children_.clear();
-    ids_.clear();
+    DropChildren();
     reported_.clear();
     for (TControl* c : window_->Form()->Controls()) {
         auto* iface = new ControlInterface(*this, *c);
         children_.push_back(iface);
         ids_.push_back(QAccessible::registerAccessibleInterface(iface));
-        const host::Accessible a = host::Describe(*c);
-        reported_[c] = {a.current, a.checked, a.pressed, a.role == host::Role::Slider ? a.value : a.description, a.name};
+        reported_[c] = ReportOf(*c);
     }
 }
 
@@ -365,10 +371,8 @@ void FormAccessibility::Resync(const TControl* except)
 {
     // A reader that starts listening reads the state afresh; what changes from now on is told.
     for (auto& [control, reported] : reported_) {
-        if (control == except)
-            continue;
-        const host::Accessible a = host::Describe(*control);
-        reported = {a.current, a.checked, a.pressed, a.role == host::Role::Slider ? a.value : a.description, a.name};
+        if (control != except)
+            reported = ReportOf(*control);
     }
 }
 
@@ -436,7 +440,7 @@ void FormAccessibility::StateChanged(TControl& control)
         return;
     Reported& was = it->second;
     const host::Accessible now = host::Describe(control);
-    const std::string description = now.role == host::Role::Slider ? now.value : now.description;
+    const std::string description = DescriptionOf(now);
     if (now.role == host::Role::Slider && now.current != was.value) {
         was.value = now.current;
         QAccessibleValueChangeEvent event(iface, now.current);

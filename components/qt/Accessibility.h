@@ -47,7 +47,9 @@ private:
         bool checked = false, pressed = false;
         std::string description, name;
     };
+    static Reported ReportOf(const TControl& control);
     void Rebuild();
+    void DropChildren();
     void Resync(const TControl* except);
     bool Listening() const;
 

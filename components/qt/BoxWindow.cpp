@@ -11,20 +11,12 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <cmath>
 
 #include "components/qt/Accessibility.h"
 #include "components/qt/Input.h"
 #include "components/qt/X11Hints.h"
 
 namespace comp::qt {
-
-namespace {
-QPoint LocalPoint(const QMouseEvent& e)
-{
-    return QPoint(static_cast<int>(std::floor(e.position().x())), static_cast<int>(std::floor(e.position().y())));
-}
-} // namespace
 
 BoxWindow::BoxWindow(const std::string& title, const std::string& text) : view_(text)
 {

@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
-#include <cmath>
 
 #include "components/qt/Accessibility.h"
 #include "components/qt/Input.h"
@@ -21,12 +20,6 @@
 namespace comp::qt {
 
 namespace {
-
-QPoint LocalPoint(const QMouseEvent& e)
-{
-    // Floor, not round: a fractional position belongs to the pixel it lies in.
-    return QPoint(static_cast<int>(std::floor(e.position().x())), static_cast<int>(std::floor(e.position().y())));
-}
 
 QImage ImageOver(const render::Framebuffer& fb)
 {
@@ -198,8 +191,9 @@ void FormWindow::paintEvent(QPaintEvent* e)
         host_.Paint();
         return;
     }
-    if (host_.Frame().Wrapped() && !host_.PaintsInto(pixels))
-        OwnFrame();
+    // Qt's image is gone or changed: paint a copy of our own from scratch.
+    if (!host_.PaintsInto(pixels))
+        host_.Detach(false);
     host_.Paint();
     QPainter p(this);
     const QImage image = ImageOver(host_.Frame());
@@ -212,24 +206,18 @@ void FormWindow::paintEvent(QPaintEvent* e)
     }
 }
 
-void FormWindow::OwnFrame()
-{
-    // Qt's image is gone or changed: paint a copy of our own from scratch.
-    host_.Detach(false);
-}
-
 void FormWindow::hideEvent(QHideEvent* e)
 {
     // Qt's image may go while the window is hidden: keep what it shows.
-    if (host_.Frame().Wrapped() && host_.PaintsInto(BackingPixels()))
+    if (host_.PaintsInto(BackingPixels()))
         host_.Detach(true);
     QWidget::hideEvent(e);
 }
 
 QImage FormWindow::Render()
 {
-    if (host_.Frame().Wrapped() && !host_.PaintsInto(BackingPixels()))
-        OwnFrame();
+    if (!host_.PaintsInto(BackingPixels()))
+        host_.Detach(false);
     host_.Paint();
     return ImageOver(host_.Frame()).copy();
 }

@@ -56,7 +56,6 @@ protected:
 private:
     void ApplyWindowManagerHints();
     render::Pixel* BackingPixels();
-    void OwnFrame();
     void UpdateCursor(QPoint at);
 
     TForm* form_;

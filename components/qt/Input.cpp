@@ -3,6 +3,8 @@
 
 #include <QChar>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <cmath>
 
 namespace comp::qt {
 
@@ -54,6 +56,12 @@ comp::TShiftState MapShift(const QKeyEvent& event)
     if (event.key() == Qt::Key_Backtab)
         s |= comp::ssShift;
     return s;
+}
+
+QPoint LocalPoint(const QMouseEvent& event)
+{
+    // Floor, not round: a fractional position belongs to the pixel it lies in.
+    return QPoint(static_cast<int>(std::floor(event.position().x())), static_cast<int>(std::floor(event.position().y())));
 }
 
 } // namespace comp::qt

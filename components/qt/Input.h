@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Qt's keys in the terms of the component layer: the one key mapping of the Qt host.
+// Qt's keys and pointer positions in the terms of the component layer: the one input mapping of
+// the Qt host.
 #pragma once
 
+#include <QPoint>
 #include <Qt>
 
 #include "components/Controls.h"
 
 class QKeyEvent;
+class QMouseEvent;
 
 namespace comp::qt {
 
@@ -15,6 +18,7 @@ namespace comp::qt {
 comp::TKey MapKey(const QKeyEvent& event);
 // The event's modifiers, with Shift added for Backtab: the layer knows Shift+Tab only.
 comp::TShiftState MapShift(const QKeyEvent& event);
-
+// The pixel the pointer lies in, in the widget's coordinates.
+QPoint LocalPoint(const QMouseEvent& event);
 
 } // namespace comp::qt
