@@ -14,7 +14,6 @@
 #include <cstring>
 #include <cstdio>
 #include <future>
-#include <optional>
 #include <sys/socket.h>
 #include <thread>
 #include <vector>
@@ -188,15 +187,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     std::future<std::unique_ptr<TForm1>> formAhead;
     if (!hooks.resources && !hooks.formText)
         formAhead = std::async(std::launch::async, BuildMainForm);
-    // Whatever path leaves this function, the thread is done with the components first.
-    struct FormAheadJoin {
-        std::future<std::unique_ptr<TForm1>>& f;
-        ~FormAheadJoin()
-        {
-            if (f.valid())
-                f.wait();
-        }
-    } formAheadJoin{formAhead};
+    // Whatever path leaves this function, the future from std::async waits for the thread first.
     // Frames reach the X server through the connection itself, not a shared memory segment: a
     // shared segment may be painted again only once the server has read it, so each repaint
     // would begin with a round trip to the server, two more wake-ups per timer tick, to save
