@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a screen reader learns of a form, in plain C++ for every host (Qt's AT-SPI bridge, the
-// web page's ARIA tree, Win32's UI Automation): a role, a name, a value and states for each
+// web page's ARIA tree, Win32's IAccessible (MSAA)): a role, a name, a value and states for each
 // control, read from the components at the time of asking, and the actions a reader may ask
 // for, which reach the components through Dispatch as input does.
 #include <string>
