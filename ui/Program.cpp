@@ -245,6 +245,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
 
     const comp::ResourceLoader resources = hooks.resources ? hooks.resources : EmbeddedResources();
     const int ppi = ScreenDensity(scaleAsked);
+    platform.screenPpi = ppi;
     platform.onShown = hooks.started;
     try {
         comp::Application().Initialize();
@@ -266,7 +267,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
         if (hooks.startupErrorBox)
             hooks.startupErrorBox("Application Error", message);
         else
-            comp::qt::ShowBox("Application Error", message);
+            comp::qt::ShowBox("Application Error", message, ppi);
         return 1;
     }
     setIcon();

@@ -18,7 +18,7 @@
 
 namespace comp::qt {
 
-BoxWindow::BoxWindow(const std::string& title, const std::string& text) : view_(text)
+BoxWindow::BoxWindow(const std::string& title, const std::string& text, int screenPpi) : view_(text, screenPpi)
 {
     InstallAccessibleInterfaces();
     setAttribute(Qt::WA_OpaquePaintEvent);

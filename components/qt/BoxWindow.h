@@ -16,7 +16,8 @@ namespace comp::qt {
 
 class BoxWindow final : public QWidget {
 public:
-    BoxWindow(const std::string& title, const std::string& text);
+    // Laid out at the screen density the main window follows (96: the box as designed).
+    BoxWindow(const std::string& title, const std::string& text, int screenPpi = 96);
 
     // Shows the box application-modal and returns once it is dismissed (OK, Enter, Escape, Space,
     // the close box) or the application quits.

@@ -50,9 +50,9 @@ void QtTimerService::timerEvent(QTimerEvent* event)
     tick();
 }
 
-void ShowBox(const std::string& title, const std::string& text)
+void ShowBox(const std::string& title, const std::string& text, int screenPpi)
 {
-    BoxWindow box(title, text);
+    BoxWindow box(title, text, screenPpi);
     box.Exec();
 }
 
@@ -102,7 +102,7 @@ void QtPlatform::ShowException(const std::string& title, const std::string& text
         return;
     }
     QWidget* active = QApplication::activeWindow();
-    ShowBox(title, text);
+    ShowBox(title, text, screenPpi);
     // The window that was active before the box is active again (the form keeps its focus).
     if (active)
         QApplication::setActiveWindow(active);

@@ -14,7 +14,7 @@ namespace comp::qt {
 
 // Shows a classic message box (stop icon, the text, OK) as an application-modal window with its
 // title exactly as given, and returns once it is dismissed.
-void ShowBox(const std::string& title, const std::string& text);
+void ShowBox(const std::string& title, const std::string& text, int screenPpi = 96);
 
 // System timers on the Qt event loop. Timer events are delivered between other events, never
 // inside a handler, and Qt coalesces a timer that fell due more than once while the thread was
@@ -57,6 +57,8 @@ public:
     std::string LowerCase(const std::string& utf8) const override;
 
     FormWindow* WindowOf(const TForm& form) const;
+    // The density the boxes are laid out at: the one the main window follows.
+    int screenPpi = 96;
     // Test seam: called once the main window is shown, before the loop runs.
     std::function<void()> onShown;
 

@@ -23,6 +23,8 @@
 #include "components/qt/Input.h"
 #include "components/qt/QtPlatform.h"
 #include "components/qt/X11Hints.h"
+#include "render/Framebuffer.h"
+#include "render/MessageBoxView.h"
 #include "support/RowName.h"
 #include "ui/Program.h"
 
@@ -371,6 +373,27 @@ INSTANTIATE_TEST_SUITE_P(
                     BoxKeys{"space_press_and_release", {{QEvent::KeyPress, Qt::Key_Space}, {QEvent::KeyRelease, Qt::Key_Space}}, true},
                     BoxKeys{"a_letter_does_nothing", {{QEvent::KeyPress, Qt::Key_A}}, false}),
     RowName{});
+
+// On a dense screen the box follows the main window's density rule: the larger strikes, a larger
+// box, the renderer's own picture of it at that density.
+TEST(BoxDensity, IsLaidOutAtTheScreenDensityItIsGiven)
+{
+    const std::string text = "Not enough timers available.";
+    qt::BoxWindow plain("Rgbmodel", text);
+    qt::BoxWindow dense("Rgbmodel", text, 120);
+    const comp::TSize expected = render::MessageBoxView(text, 120).ClientSize();
+    EXPECT_EQ(dense.size(), QSize(expected.cx, expected.cy));
+    EXPECT_GT(dense.width(), plain.width());
+    EXPECT_GT(dense.height(), plain.height());
+    render::MessageBoxView view(text, 120);
+    render::Framebuffer frame(expected.cx, expected.cy);
+    view.Paint(frame, {0, 0, expected.cx, expected.cy}, false); // not shown: inactive
+    const QImage shown = dense.Render().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(frame.Width(), frame.Height()));
+    for (int y = 0; y < frame.Height(); ++y)
+        for (int x = 0; x < frame.Width(); ++x)
+            ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFFu, frame.At(x, y) & 0xFFFFFFu) << x << "," << y;
+}
 
 TEST(BoxAccessible, IsAnAlertThatReadsItsTextAndPressesOk)
 {
