@@ -8,7 +8,7 @@
 
 #include "components/StdCtrls.h"
 #include "logic/Unit1.h"
-#include "ui/Program.h"
+#include "qt/Program.h"
 
 namespace bench {
 
@@ -16,7 +16,7 @@ namespace bench {
 inline std::unique_ptr<TForm1> BuildMainForm(int ppi = 0)
 {
     RedValue = GreenValue = BlueValue = 0;
-    auto form = ui::CreateMainForm(ui::EmbeddedFormText(), ui::EmbeddedResources(), ppi);
+    auto form = qt::CreateMainForm(qt::EmbeddedFormText(), qt::EmbeddedResources(), ppi);
     ::Form1 = form.get();
     comp::Application().SetMainForm(form.get());
     return form;

@@ -11,8 +11,8 @@
 
 #include "bench/BenchSupport.h"
 #include "components/jpeg/JpegDecoder.h"
-#include "components/qt/FormWindow.h"
-#include "components/qt/QtPlatform.h"
+#include "qt/FormWindow.h"
+#include "qt/QtPlatform.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ public:
     {
         comp::SetPlatform(&platform);
         form = bench::BuildMainForm(96);
-        window = std::make_unique<comp::qt::FormWindow>(form.get());
+        window = std::make_unique<qt::FormWindow>(form.get());
         window->show();
         QApplication::processEvents();
         whole = static_cast<long long>(window->width()) * window->height();
@@ -51,9 +51,9 @@ public:
         comp::SetPlatform(nullptr);
     }
 
-    comp::qt::QtPlatform platform;
+    qt::QtPlatform platform;
     std::unique_ptr<TForm1> form;
-    std::unique_ptr<comp::qt::FormWindow> window;
+    std::unique_ptr<qt::FormWindow> window;
     long long whole = 0;
 };
 
@@ -119,11 +119,11 @@ BENCHMARK_REGISTER_F(Window, RepaintStepRegion);
 // once, child widgets included (the stretched pictures are made here).
 void BM_FirstFrame(benchmark::State& state)
 {
-    comp::qt::QtPlatform platform;
+    qt::QtPlatform platform;
     comp::SetPlatform(&platform);
     auto form = bench::BuildMainForm(96);
     for (auto _ : state) {
-        comp::qt::FormWindow window(form.get());
+        qt::FormWindow window(form.get());
         const QImage frame = window.Render();
         benchmark::DoNotOptimize(frame.constBits());
     }
@@ -137,19 +137,19 @@ BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMicrosecond);
 // scaling measured in the window's face.
 void BM_FormBuild(benchmark::State& state)
 {
-    comp::qt::QtPlatform platform;
+    qt::QtPlatform platform;
     comp::SetPlatform(&platform);
-    const std::string text = ui::EmbeddedFormText();
-    const comp::ResourceLoader resources = ui::EmbeddedResources();
+    const std::string text = qt::EmbeddedFormText();
+    const comp::ResourceLoader resources = qt::EmbeddedResources();
     for (auto _ : state) {
-        auto form = ui::CreateMainForm(text, resources, 96);
+        auto form = qt::CreateMainForm(text, resources, 96);
         benchmark::DoNotOptimize(form.get());
     }
     comp::SetPlatform(nullptr);
 }
 BENCHMARK(BM_FormBuild)->Unit(benchmark::kMicrosecond);
 
-std::vector<std::uint8_t> Picture(const std::string& name) { return ui::EmbeddedResources()(name); }
+std::vector<std::uint8_t> Picture(const std::string& name) { return qt::EmbeddedResources()(name); }
 
 void BM_DecodeJpeg(benchmark::State& state, const char* name)
 {

@@ -18,14 +18,14 @@
 
 #include "bench/BenchSupport.h"
 #include "components/ExtCtrls.h"
-#include "components/qt/FormWindow.h"
+#include "qt/FormWindow.h"
 
 namespace {
 
-comp::qt::FormWindow* MainWindow()
+qt::FormWindow* MainWindow()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* fw = dynamic_cast<comp::qt::FormWindow*>(w))
+        if (auto* fw = dynamic_cast<qt::FormWindow*>(w))
             return fw;
     return nullptr;
 }
@@ -37,7 +37,7 @@ struct Outcome {
 } // namespace
 
 // Not inlined and not static: callgrind finds it by name.
-extern "C" __attribute__((noinline)) void rgb_bench_steps(bench::Sweep* sweep, comp::qt::FormWindow* window, long long n,
+extern "C" __attribute__((noinline)) void rgb_bench_steps(bench::Sweep* sweep, qt::FormWindow* window, long long n,
                                                          Outcome* out)
 {
     const long long whole = static_cast<long long>(window->width()) * window->height();
@@ -60,12 +60,12 @@ int main(int argc, char** argv)
     bool ran = false;
     unsigned pictures = 0;
 
-    ui::ProgramHooks hooks;
+    qt::ProgramHooks hooks;
     hooks.started = [&] {
         // A timer, not a queued call: events posted while a queued call runs wait for the next
         // pass of the loop, so the steps' repaints would never come inside it.
         QTimer::singleShot(1, [&] {
-            comp::qt::FormWindow* window = MainWindow();
+            qt::FormWindow* window = MainWindow();
             for (comp::TControl* c : Form1->Controls())
                 if (auto* image = dynamic_cast<comp::TImage*>(c); image && image->Picture()->Graphic())
                     ++pictures;
@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     };
     static char name[] = "rgbmodel";
     char* args[] = {name, nullptr};
-    const int rc = ui::RunProgram(1, args, hooks);
+    const int rc = qt::RunProgram(1, args, hooks);
     const unsigned decodes = comp::TJPEGImage::DecodeCount();
 
     std::printf("steps=%lld\n", measured.steps);

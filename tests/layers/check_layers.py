@@ -18,8 +18,7 @@ ALLOWED = {
     "logic": {"components", "components/jpeg"},
     "render": {"components", "components/jpeg"},
     "host": {"render", "components", "components/jpeg"},
-    "components/qt": {"host", "render", "components", "components/jpeg"},
-    "ui": {"components/qt", "host", "render", "logic", "components", "components/jpeg"},
+    "qt": {"host", "render", "logic", "components", "components/jpeg"},
 }
 
 # The component layer from the ground up; a file may include only files at its level or below.

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "Rss.h"
-#include "components/qt/FormWindow.h"
-#include "components/qt/QtPlatform.h"
-#include "ui/Program.h"
+#include "qt/FormWindow.h"
+#include "qt/QtPlatform.h"
+#include "qt/Program.h"
 
 using namespace comp;
 using namespace load_tests;
@@ -68,7 +68,7 @@ protected:
         SetPlatform(&platform);
         platform.exceptionBoxHook = [this](const std::string&, const std::string& text) { exceptions.push_back(text); };
         RedValue = GreenValue = BlueValue = 0;
-        form = ui::CreateMainForm(ui::EmbeddedFormText(), ui::EmbeddedResources(), 0);
+        form = qt::CreateMainForm(qt::EmbeddedFormText(), qt::EmbeddedResources(), 0);
         Application().SetMainForm(form.get());
         window = std::make_unique<qt::FormWindow>(form.get());
         counter = std::make_unique<DeliveryCounter>(window.get());

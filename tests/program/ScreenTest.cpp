@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "ui/Screen.h"
+#include "qt/Screen.h"
 #include "support/RowName.h"
 
 namespace {
@@ -20,7 +20,7 @@ class ScaleFactor : public testing::TestWithParam<FactorCase> {};
 
 TEST_P(ScaleFactor, OnlyAPositiveNumberCounts)
 {
-    EXPECT_EQ(ui::ParseScaleFactor(GetParam().text), GetParam().factor);
+    EXPECT_EQ(qt::ParseScaleFactor(GetParam().text), GetParam().factor);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ScaleFactor,
@@ -42,7 +42,7 @@ class Density : public testing::TestWithParam<DensityCase> {};
 
 TEST_P(Density, IsTheLogicalDensityTimesTheFactorAskedOfQt)
 {
-    EXPECT_EQ(ui::DensityFor(GetParam().logicalDpi, GetParam().factor), GetParam().density);
+    EXPECT_EQ(qt::DensityFor(GetParam().logicalDpi, GetParam().factor), GetParam().density);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Density,
@@ -75,7 +75,7 @@ class MissingDisplay : public testing::TestWithParam<DisplayCase> {};
 TEST_P(MissingDisplay, NamesTheDisplayTriedOrLeavesTheChoiceToQt)
 {
     environment = GetParam().env;
-    const auto problem = ui::MissingDisplay(FromCase);
+    const auto problem = qt::MissingDisplay(FromCase);
     if (!GetParam().messagePart) {
         EXPECT_FALSE(problem.has_value()) << *problem;
         return;
@@ -104,12 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MissingDisplayUnopened, ComplainsOfAnUnsetDisplayButOpensNone)
 {
     environment = {};
-    const auto unset = ui::MissingDisplay(FromCase, false);
+    const auto unset = qt::MissingDisplay(FromCase, false);
     ASSERT_TRUE(unset.has_value());
     EXPECT_NE(unset->find("DISPLAY is not set"), std::string::npos) << *unset;
     environment = {{"DISPLAY", ":999"}};
-    EXPECT_FALSE(ui::MissingDisplay(FromCase, false).has_value());
-    EXPECT_TRUE(ui::MissingDisplay(FromCase, true).has_value());
+    EXPECT_FALSE(qt::MissingDisplay(FromCase, false).has_value());
+    EXPECT_TRUE(qt::MissingDisplay(FromCase, true).has_value());
 }
 
 } // namespace

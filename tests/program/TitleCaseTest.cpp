@@ -3,7 +3,7 @@
 // character after the first.
 #include <gtest/gtest.h>
 
-#include "components/qt/QtPlatform.h"
+#include "qt/QtPlatform.h"
 #include "support/RowName.h"
 #include "support/TitleCases.h"
 
@@ -13,7 +13,7 @@ class QtTitleFromExeName : public testing::TestWithParam<TitleCase> {};
 
 TEST_P(QtTitleFromExeName, FolderAndExtensionsDroppedFirstCharacterKeptRestLower)
 {
-    comp::qt::QtPlatform platform;
+    qt::QtPlatform platform;
     comp::SetPlatform(&platform);
     const std::string title = comp::TApplication::TitleFromExeName(GetParam().path);
     comp::SetPlatform(nullptr);

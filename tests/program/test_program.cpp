@@ -8,22 +8,22 @@
 #include <gtest/gtest.h>
 
 #include "components/ExtCtrls.h"
-#include "components/qt/BoxWindow.h"
-#include "components/qt/FormWindow.h"
-#include "components/qt/QtPlatform.h"
-#include "ui/IconPixels.h"
-#include "ui/Program.h"
+#include "qt/BoxWindow.h"
+#include "qt/FormWindow.h"
+#include "qt/QtPlatform.h"
+#include "qt/IconPixels.h"
+#include "qt/Program.h"
 
 using namespace comp;
 
 namespace {
 
-int RunProgramWith(const ui::ProgramHooks& hooks)
+int RunProgramWith(const qt::ProgramHooks& hooks)
 {
     static char name[] = "test_program";
     static char* argv[] = {name, nullptr};
     int argc = 1;
-    return ui::RunProgram(argc, argv, hooks);
+    return qt::RunProgram(argc, argv, hooks);
 }
 
 qt::FormWindow* MainWindow()
@@ -40,7 +40,7 @@ QPoint In(const TControl* c, int dx, int dy) { return qt::FormWindow::RectOf(c).
 // Runs `body` inside the loop once the window is up, then closes the window.
 int RunWith(std::function<void()> body)
 {
-    ui::ProgramHooks hooks;
+    qt::ProgramHooks hooks;
     hooks.started = [body] {
         QTimer::singleShot(0, [body] {
             body();
@@ -63,7 +63,7 @@ class StartupError : public testing::TestWithParam<StartupCase> {};
 
 TEST_P(StartupError, ShowsTheApplicationErrorBoxAndExitsWithOne)
 {
-    ui::ProgramHooks hooks;
+    qt::ProgramHooks hooks;
     hooks.formText = GetParam().formText;
     hooks.resources = GetParam().resources;
     std::vector<std::pair<std::string, std::string>> boxes;
@@ -89,7 +89,7 @@ TEST_P(StartupError, ShowsTheApplicationErrorBoxAndExitsWithOne)
 
 std::string WithLineReplaced(const std::string& from, const std::string& to)
 {
-    std::string text = ui::EmbeddedFormText();
+    std::string text = qt::EmbeddedFormText();
     const auto at = text.find(from);
     if (at != std::string::npos)
         text.replace(at, from.size(), to);
@@ -99,7 +99,7 @@ std::string WithLineReplaced(const std::string& from, const std::string& to)
 comp::ResourceLoader PicturesWith(const std::string& broken, std::function<std::vector<std::uint8_t>(std::vector<std::uint8_t>)> damage)
 {
     return [broken, damage](const std::string& name) {
-        auto bytes = ui::EmbeddedResources()(name);
+        auto bytes = qt::EmbeddedResources()(name);
         return name == broken ? damage(bytes) : bytes;
     };
 }
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartupCase{"missing_component", [] { return WithLineReplaced("object Timer4: TTimer", "object Timer5: TTimer"); },
                     nullptr, "EReadError", "Timer4"},
         StartupCase{"truncated_text", [] {
-                        const std::string form = ui::EmbeddedFormText();
+                        const std::string form = qt::EmbeddedFormText();
                         return form.substr(0, form.find("  object Image2"));
                     }, nullptr, "EReadError",
                     "is missing"},
@@ -133,7 +133,7 @@ TEST(Program, StartupErrorBoxIsAModalWindowOfItsOwnAndEndsTheProgramWithOne)
     QString title;
     std::string text;
     bool modal = false, dismissed = false;
-    ui::ProgramHooks hooks;
+    qt::ProgramHooks hooks;
     hooks.formText = [&] {
         // Read the real box while it is open (its own loop runs the timer), then press Return.
         QTimer::singleShot(0, [&] {
@@ -256,7 +256,7 @@ TEST(Program, TimerTicksOnTheEventLoopAndStopsWithTheWindow)
 {
     int ticksAfterClose = 0, ticksBeforeClose = 0;
     bool closed = false;
-    ui::ProgramHooks hooks;
+    qt::ProgramHooks hooks;
     hooks.started = [&] {
         QTimer::singleShot(0, [&] {
             Form1->Timer3->SetInterval(20); // a short period, so the test waits little
@@ -305,10 +305,10 @@ TEST(Program, CarriesTheIconsPixelsAsThePictureHasThem)
 {
     // Made at build time from the picture: the same pixels, transparency included.
     const QImage source = QImage(QStringLiteral(RGB_SOURCE_DIR "/resources/mainicon.png")).convertToFormat(QImage::Format_ARGB32);
-    ASSERT_EQ(QSize(ui::kIconWidth, ui::kIconHeight), source.size());
+    ASSERT_EQ(QSize(qt::kIconWidth, qt::kIconHeight), source.size());
     for (int y = 0; y < source.height(); ++y)
         for (int x = 0; x < source.width(); ++x)
-            ASSERT_EQ(ui::kIconPixels[y * ui::kIconWidth + x], source.pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(qt::kIconPixels[y * qt::kIconWidth + x], source.pixel(x, y)) << x << "," << y;
 }
 
 struct SignalCase {
@@ -320,7 +320,7 @@ class TerminationSignal : public testing::TestWithParam<SignalCase> {};
 
 TEST_P(TerminationSignal, EndsTheProgramCleanlyWithZero)
 {
-    ui::ProgramHooks hooks;
+    qt::ProgramHooks hooks;
     hooks.started = [sig = GetParam().signal] { QTimer::singleShot(0, [sig] { std::raise(sig); }); };
     EXPECT_EQ(RunProgramWith(hooks), 0);
 }
@@ -347,11 +347,11 @@ void RaiseInsideTheBox(int sig, bool& boxOpenAtSignal, bool& failSafeFired)
 TEST_P(TerminationSignal, EndsTheStartupErrorBoxAtOnceWithOne)
 {
     bool boxOpenAtSignal = false, failSafeFired = false;
-    ui::ProgramHooks hooks;
+    qt::ProgramHooks hooks;
     hooks.started = [] { ADD_FAILURE() << "the loop must not run"; };
     hooks.resources = [&, sig = GetParam().signal](const std::string& name) {
         if (name != "monitor.jpg")
-            return ui::EmbeddedResources()(name);
+            return qt::EmbeddedResources()(name);
         RaiseInsideTheBox(sig, boxOpenAtSignal, failSafeFired);
         return std::vector<std::uint8_t>{'G', 'I', 'F'};
     };
@@ -365,7 +365,7 @@ TEST_P(TerminationSignal, EndsTheStartupErrorBoxAtOnceWithOne)
 TEST_P(TerminationSignal, EndsTheExceptionBoxAndTheLoopWithZero)
 {
     bool boxOpenAtSignal = false, failSafeFired = false, loopWentOn = false;
-    ui::ProgramHooks hooks;
+    qt::ProgramHooks hooks;
     hooks.started = [&, sig = GetParam().signal] {
         Form1->ScrollBar1->OnChange = [](TObject*) { throw comp::EOutOfResources("Not enough timers available"); };
         QTimer::singleShot(0, [&, sig] {

@@ -17,16 +17,16 @@
 #include <string>
 #include <vector>
 
-#include "components/qt/Accessibility.h"
-#include "components/qt/BoxWindow.h"
-#include "components/qt/FormWindow.h"
-#include "components/qt/Input.h"
-#include "components/qt/QtPlatform.h"
-#include "components/qt/X11Hints.h"
+#include "qt/Accessibility.h"
+#include "qt/BoxWindow.h"
+#include "qt/FormWindow.h"
+#include "qt/Input.h"
+#include "qt/QtPlatform.h"
+#include "qt/X11Hints.h"
 #include "render/Framebuffer.h"
 #include "render/MessageBoxView.h"
 #include "support/RowName.h"
-#include "ui/Program.h"
+#include "qt/Program.h"
 
 using namespace comp;
 
@@ -112,7 +112,7 @@ protected:
         SetPlatform(&platform);
         platform.exceptionBoxHook = [this](const std::string&, const std::string& text) { boxes.push_back(text); };
         RedValue = GreenValue = BlueValue = 0;
-        form = ui::CreateMainForm(ui::EmbeddedFormText(), ui::EmbeddedResources(), 0);
+        form = qt::CreateMainForm(qt::EmbeddedFormText(), qt::EmbeddedResources(), 0);
         Application().SetMainForm(form.get());
         window = std::make_unique<qt::FormWindow>(form.get());
         window->show();

@@ -32,7 +32,7 @@ inline std::string ReadFileText(const std::string& path)
     return s.str();
 }
 
-inline std::string FormText() { return ReadFileText(std::string(RGB_SOURCE_DIR) + "/ui/Form1.frm"); }
+inline std::string FormText() { return ReadFileText(std::string(RGB_SOURCE_DIR) + "/logic/Form1.frm"); }
 
 inline comp::ResourceLoader SourceTreeResources()
 {

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "components/ExtCtrls.h"
-#include "components/qt/FormWindow.h"
-#include "components/qt/QtPlatform.h"
-#include "ui/Program.h"
+#include "qt/FormWindow.h"
+#include "qt/QtPlatform.h"
+#include "qt/Program.h"
 
 using namespace comp;
 
@@ -36,7 +36,7 @@ protected:
     {
         SetPlatform(&platform);
         RedValue = GreenValue = BlueValue = 0;
-        form = ui::CreateMainForm(ui::EmbeddedFormText(), ui::EmbeddedResources(), 0);
+        form = qt::CreateMainForm(qt::EmbeddedFormText(), qt::EmbeddedResources(), 0);
         Application().SetMainForm(form.get());
         window = std::make_unique<qt::FormWindow>(form.get());
     }
@@ -322,7 +322,7 @@ TEST_P(StretchedPicture, IsQtsFastScalingOfTheDecodedPicture)
     qt::QtPlatform platform;
     SetPlatform(&platform);
     RedValue = GreenValue = BlueValue = 0;
-    auto form = ui::CreateMainForm(ui::EmbeddedFormText(), ui::EmbeddedResources(), GetParam());
+    auto form = qt::CreateMainForm(qt::EmbeddedFormText(), qt::EmbeddedResources(), GetParam());
     Application().SetMainForm(form.get());
     // Nothing over the pictures.
     for (TControl* c : form->Controls())

@@ -10,7 +10,7 @@
 
 #include "components/Forms.h"
 
-namespace comp::qt {
+namespace qt {
 
 // Shows a classic message box (stop icon, the text, OK) as an application-modal window with its
 // title exactly as given, and returns once it is dismissed.
@@ -19,7 +19,7 @@ void ShowBox(const std::string& title, const std::string& text, int screenPpi = 
 // System timers on the Qt event loop. Timer events are delivered between other events, never
 // inside a handler, and Qt coalesces a timer that fell due more than once while the thread was
 // busy into one event.
-class QtTimerService final : public QObject, public TimerService {
+class QtTimerService final : public QObject, public comp::TimerService {
 public:
     TimerId Start(unsigned intervalMs, std::function<void()> tick) override;
     void Stop(TimerId id) override;
@@ -40,23 +40,23 @@ private:
 
 class FormWindow;
 
-class QtPlatform final : public Platform {
+class QtPlatform final : public comp::Platform {
 public:
     QtPlatform();
     ~QtPlatform() override;
-    TimerService& Timers() override { return timers_; }
-    TSize MeasureText(const TFont& font, const std::string& text) override;
+    comp::TimerService& Timers() override { return timers_; }
+    comp::TSize MeasureText(const comp::TFont& font, const std::string& text) override;
     // A modal, application-wide box with the stop icon and one OK button.
     void ShowException(const std::string& title, const std::string& text) override;
     // Each form gets its top-level window, hidden until Run shows the main one.
-    void FormCreated(TForm& form) override;
-    void FormDestroying(TForm& form) override;
+    void FormCreated(comp::TForm& form) override;
+    void FormDestroying(comp::TForm& form) override;
     // Shows the main window, activates it and runs Qt's event loop until it is closed.
-    void Run(TForm& mainForm) override;
+    void Run(comp::TForm& mainForm) override;
     // Qt's full Unicode case mapping (QString::toLower).
     std::string LowerCase(const std::string& utf8) const override;
 
-    FormWindow* WindowOf(const TForm& form) const;
+    FormWindow* WindowOf(const comp::TForm& form) const;
     // The density the boxes are laid out at: the one the main window follows.
     int screenPpi = 96;
     // Test seam: called once the main window is shown, before the loop runs.
@@ -68,7 +68,7 @@ public:
 
 private:
     QtTimerService timers_;
-    std::map<const TForm*, std::unique_ptr<FormWindow>> windows_;
+    std::map<const comp::TForm*, std::unique_ptr<FormWindow>> windows_;
 };
 
-} // namespace comp::qt
+} // namespace qt

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "components/qt/BoxWindow.h"
+#include "qt/BoxWindow.h"
 
 #include <QAccessible>
 #include <QCloseEvent>
@@ -12,11 +12,11 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "components/qt/Accessibility.h"
-#include "components/qt/Input.h"
-#include "components/qt/X11Hints.h"
+#include "qt/Accessibility.h"
+#include "qt/Input.h"
+#include "qt/X11Hints.h"
 
-namespace comp::qt {
+namespace qt {
 
 BoxWindow::BoxWindow(const std::string& title, const std::string& text, int screenPpi) : view_(text, screenPpi)
 {
@@ -186,4 +186,4 @@ void BoxWindow::mouseReleaseEvent(QMouseEvent* e)
     Repaint();
 }
 
-} // namespace comp::qt
+} // namespace qt

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/Program.h"
+#include "qt/Program.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -19,13 +19,13 @@
 #include <vector>
 #include <unistd.h>
 
-#include "components/qt/FormWindow.h"
-#include "components/qt/QtPlatform.h"
+#include "qt/FormWindow.h"
+#include "qt/QtPlatform.h"
 #include "render/ClassicFace.h"
-#include "ui/IconPixels.h"
-#include "ui/Screen.h"
+#include "qt/IconPixels.h"
+#include "qt/Screen.h"
 
-namespace ui {
+namespace qt {
 
 namespace {
 
@@ -148,7 +148,7 @@ void WhileQtOpensTheDisplay(QtMsgType type, const QMessageLogContext& context, c
 
 } // namespace
 
-std::string EmbeddedFormText() { return ReadResource(QStringLiteral(":/rgbmodel/ui/Form1.frm")).toStdString(); }
+std::string EmbeddedFormText() { return ReadResource(QStringLiteral(":/rgbmodel/logic/Form1.frm")).toStdString(); }
 
 comp::ResourceLoader EmbeddedResources()
 {
@@ -232,7 +232,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     // The form's thread ends before the components see the Qt platform.
     if (formAhead.valid())
         formAhead.wait();
-    comp::qt::QtPlatform platform;
+    qt::QtPlatform platform;
     comp::SetPlatform(&platform);
     struct PlatformReset {
         ~PlatformReset() { comp::SetPlatform(nullptr); }
@@ -267,7 +267,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
         if (hooks.startupErrorBox)
             hooks.startupErrorBox("Application Error", message);
         else
-            comp::qt::ShowBox("Application Error", message, ppi);
+            qt::ShowBox("Application Error", message, ppi);
         return 1;
     }
     setIcon();
@@ -279,4 +279,4 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     return 0;
 }
 
-} // namespace ui
+} // namespace qt

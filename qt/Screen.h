@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace ui {
+namespace qt {
 
 // Before the application object is made: turns Qt's own scaling off for this process, so that
 // the layout is scaled by its rule (sharp bitmap text from the face's larger strikes, the
@@ -33,4 +33,4 @@ std::optional<std::string> UnusableScreen();
 // The primary screen's density for the scaling rule, with the factor TakeOverScaling returned.
 int ScreenDensity(double factor);
 
-} // namespace ui
+} // namespace qt

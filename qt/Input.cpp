@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "components/qt/Input.h"
+#include "qt/Input.h"
 
 #include <QChar>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <cmath>
 
-namespace comp::qt {
+namespace qt {
 
 comp::TKey MapKey(const QKeyEvent& event)
 {
@@ -64,4 +64,4 @@ QPoint LocalPoint(const QMouseEvent& event)
     return QPoint(static_cast<int>(std::floor(event.position().x())), static_cast<int>(std::floor(event.position().y())));
 }
 
-} // namespace comp::qt
+} // namespace qt

@@ -11,7 +11,7 @@
 class QKeyEvent;
 class QMouseEvent;
 
-namespace comp::qt {
+namespace qt {
 
 // Return and the keypad's Enter both give TKey::Enter, Backtab gives TKey::Tab, letters and
 // digits of any script give TKey::Letter; keys the layer has no use for give TKey::Other.
@@ -21,4 +21,4 @@ comp::TShiftState MapShift(const QKeyEvent& event);
 // The pixel the pointer lies in, in the widget's coordinates.
 QPoint LocalPoint(const QMouseEvent& event);
 
-} // namespace comp::qt
+} // namespace qt

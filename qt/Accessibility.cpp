@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "components/qt/Accessibility.h"
+#include "qt/Accessibility.h"
 
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "components/qt/BoxWindow.h"
-#include "components/qt/FormWindow.h"
+#include "qt/BoxWindow.h"
+#include "qt/FormWindow.h"
 #include "host/Accessible.h"
 
-namespace comp::qt {
+namespace qt {
 
 namespace {
 
@@ -48,9 +48,9 @@ class ControlInterface final : public QAccessibleInterface,
                                public QAccessibleValueInterface,
                                public QAccessibleActionInterface {
 public:
-    ControlInterface(FormAccessibility& owner, TControl& control) : owner_(owner), control_(&control) {}
+    ControlInterface(FormAccessibility& owner, comp::TControl& control) : owner_(owner), control_(&control) {}
     void Forget() { control_ = nullptr; }
-    TControl* Control() const { return control_; }
+    comp::TControl* Control() const { return control_; }
 
     bool isValid() const override { return control_ != nullptr; }
     QObject* object() const override { return nullptr; }
@@ -112,7 +112,7 @@ public:
     {
         if (!control_)
             return nullptr;
-        if (t == QAccessible::ValueInterface && dynamic_cast<TScrollBar*>(control_))
+        if (t == QAccessible::ValueInterface && dynamic_cast<comp::TScrollBar*>(control_))
             return static_cast<QAccessibleValueInterface*>(this);
         if (t == QAccessible::ActionInterface && control_->IsWindowed())
             return static_cast<QAccessibleActionInterface*>(this);
@@ -165,7 +165,7 @@ private:
     }
 
     FormAccessibility& owner_;
-    TControl* control_;
+    comp::TControl* control_;
 };
 
 namespace {
@@ -220,7 +220,7 @@ public:
     {
         if (!box_)
             return {};
-        const TRect r = button_ ? box_->View().ButtonRect() : box_->View().TextRect();
+        const comp::TRect r = button_ ? box_->View().ButtonRect() : box_->View().TextRect();
         return QRect(box_->mapToGlobal(QPoint(r.left, r.top)), QSize(r.Width(), r.Height()));
     }
     QAccessible::Role role() const override { return button_ ? QAccessible::Button : QAccessible::StaticText; }
@@ -346,7 +346,7 @@ void FormAccessibility::DropChildren()
     ids_.clear();
 }
 
-FormAccessibility::Reported FormAccessibility::ReportOf(const TControl& control)
+FormAccessibility::Reported FormAccessibility::ReportOf(const comp::TControl& control)
 {
     const host::Accessible a = host::Describe(control);
     return {a.current, a.checked, a.pressed, DescriptionOf(a), a.name};
@@ -359,7 +359,7 @@ void FormAccessibility::Rebuild()
     builtFrom_ = window_->Form()->Components();
     DropChildren();
     reported_.clear();
-    for (TControl* c : window_->Form()->Controls()) {
+    for (comp::TControl* c : window_->Form()->Controls()) {
         auto* iface = new ControlInterface(*this, *c);
         children_.push_back(iface);
         ids_.push_back(QAccessible::registerAccessibleInterface(iface));
@@ -367,7 +367,7 @@ void FormAccessibility::Rebuild()
     }
 }
 
-void FormAccessibility::Resync(const TControl* except)
+void FormAccessibility::Resync(const comp::TControl* except)
 {
     // A reader that starts listening reads the state afresh; what changes from now on is told.
     for (auto& [control, reported] : reported_) {
@@ -383,7 +383,7 @@ int FormAccessibility::ChildCount() const
 
 QAccessibleInterface* FormAccessibility::Child(int index) const
 {
-    const std::vector<TControl*> seen = host::AccessibleChildren(*window_->Form());
+    const std::vector<comp::TControl*> seen = host::AccessibleChildren(*window_->Form());
     if (index < 0 || index >= static_cast<int>(seen.size()))
         return nullptr;
     return InterfaceOf(seen[static_cast<std::size_t>(index)]);
@@ -391,14 +391,14 @@ QAccessibleInterface* FormAccessibility::Child(int index) const
 
 int FormAccessibility::IndexOf(const QAccessibleInterface* child) const
 {
-    const std::vector<TControl*> seen = host::AccessibleChildren(*window_->Form());
+    const std::vector<comp::TControl*> seen = host::AccessibleChildren(*window_->Form());
     for (std::size_t i = 0; i < seen.size(); ++i)
         if (InterfaceOf(seen[i]) == child)
             return static_cast<int>(i);
     return -1;
 }
 
-QAccessibleInterface* FormAccessibility::InterfaceOf(const TControl* control) const
+QAccessibleInterface* FormAccessibility::InterfaceOf(const comp::TControl* control) const
 {
     for (ControlInterface* c : children_)
         if (c->Control() == control)
@@ -412,7 +412,7 @@ bool FormAccessibility::Listening() const
     return QAccessible::isActive() || AnnounceListener();
 }
 
-void FormAccessibility::FocusChanged(TWinControl* now)
+void FormAccessibility::FocusChanged(comp::TWinControl* now)
 {
     if (!Listening())
         return;
@@ -425,7 +425,7 @@ void FormAccessibility::FocusChanged(TWinControl* now)
     }
 }
 
-void FormAccessibility::StateChanged(TControl& control)
+void FormAccessibility::StateChanged(comp::TControl& control)
 {
     if (!Listening()) {
         stale_ = true;
@@ -465,4 +465,4 @@ void FormAccessibility::StateChanged(TControl& control)
     }
 }
 
-} // namespace comp::qt
+} // namespace qt

@@ -18,7 +18,7 @@
 class QAccessibleEvent;
 class QAccessibleInterface;
 
-namespace comp::qt {
+namespace qt {
 
 class FormWindow;
 class ControlInterface;
@@ -35,11 +35,11 @@ public:
     int ChildCount() const;
     QAccessibleInterface* Child(int index) const;
     int IndexOf(const QAccessibleInterface* child) const;
-    QAccessibleInterface* InterfaceOf(const TControl* control) const;
+    QAccessibleInterface* InterfaceOf(const comp::TControl* control) const;
 
     // From the host: the form's focus moved, a control's state changed.
-    void FocusChanged(TWinControl* now);
-    void StateChanged(TControl& control);
+    void FocusChanged(comp::TWinControl* now);
+    void StateChanged(comp::TControl& control);
 
 private:
     struct Reported {
@@ -47,17 +47,17 @@ private:
         bool checked = false, pressed = false;
         std::string description, name;
     };
-    static Reported ReportOf(const TControl& control);
+    static Reported ReportOf(const comp::TControl& control);
     void Rebuild();
     void DropChildren();
-    void Resync(const TControl* except);
+    void Resync(const comp::TControl* except);
     bool Listening() const;
 
     FormWindow* window_;
-    std::vector<TComponent*> builtFrom_;
+    std::vector<comp::TComponent*> builtFrom_;
     std::vector<ControlInterface*> children_; // owned by Qt's registry once registered
     std::vector<QAccessible::Id> ids_;
-    std::map<const TControl*, Reported> reported_;
+    std::map<const comp::TControl*, Reported> reported_;
     bool stale_ = false; // changes went untold while nobody listened
 };
 
@@ -71,4 +71,4 @@ void Announce(QAccessibleEvent& event);
 // Test seam: when set, every announced event is handed to it as well.
 void SetAnnounceListener(std::function<void(QAccessibleEvent&)> listener);
 
-} // namespace comp::qt
+} // namespace qt

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/Screen.h"
+#include "qt/Screen.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <xcb/xcb.h>
 
-namespace ui {
+namespace qt {
 
 std::optional<double> ParseScaleFactor(const char* text)
 {
@@ -85,4 +85,4 @@ int ScreenDensity(double factor)
     return DensityFor(screen ? screen->logicalDotsPerInchY() : 96, factor);
 }
 
-} // namespace ui
+} // namespace qt

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "components/qt/QtPlatform.h"
+#include "qt/QtPlatform.h"
 
 #include <QApplication>
 #include <QTimerEvent>
 
-#include "components/qt/BoxWindow.h"
-#include "components/qt/FormWindow.h"
+#include "qt/BoxWindow.h"
+#include "qt/FormWindow.h"
 #include "host/WindowFrame.h"
 #include "render/ClassicFace.h"
 
-namespace comp::qt {
+namespace qt {
 
-TimerService::TimerId QtTimerService::Start(unsigned intervalMs, std::function<void()> tick)
+comp::TimerService::TimerId QtTimerService::Start(unsigned intervalMs, std::function<void()> tick)
 {
     if (refuseNext_ > 0) {
         --refuseNext_;
@@ -24,7 +24,7 @@ TimerService::TimerId QtTimerService::Start(unsigned intervalMs, std::function<v
     return static_cast<TimerId>(id);
 }
 
-void QtTimerService::Stop(TimerId id)
+void QtTimerService::Stop(comp::TimerService::TimerId id)
 {
     auto it = ticks_.find(static_cast<int>(id));
     if (it == ticks_.end())
@@ -60,17 +60,17 @@ QtPlatform::QtPlatform() = default;
 
 QtPlatform::~QtPlatform() = default;
 
-void QtPlatform::FormCreated(TForm& form) { windows_[&form] = std::make_unique<FormWindow>(&form); }
+void QtPlatform::FormCreated(comp::TForm& form) { windows_[&form] = std::make_unique<FormWindow>(&form); }
 
-void QtPlatform::FormDestroying(TForm& form) { windows_.erase(&form); }
+void QtPlatform::FormDestroying(comp::TForm& form) { windows_.erase(&form); }
 
-FormWindow* QtPlatform::WindowOf(const TForm& form) const
+FormWindow* QtPlatform::WindowOf(const comp::TForm& form) const
 {
     auto it = windows_.find(&form);
     return it == windows_.end() ? nullptr : it->second.get();
 }
 
-void QtPlatform::Run(TForm& mainForm)
+void QtPlatform::Run(comp::TForm& mainForm)
 {
     FormWindow* window = WindowOf(mainForm);
     if (!window)
@@ -93,7 +93,7 @@ void QtPlatform::Run(TForm& mainForm)
     QApplication::exec();
 }
 
-TSize QtPlatform::MeasureText(const TFont& font, const std::string& text) { return render::MeasureText(font, text); }
+comp::TSize QtPlatform::MeasureText(const comp::TFont& font, const std::string& text) { return render::MeasureText(font, text); }
 
 void QtPlatform::ShowException(const std::string& title, const std::string& text)
 {
@@ -113,4 +113,4 @@ std::string QtPlatform::LowerCase(const std::string& utf8) const
     return QString::fromStdString(utf8).toLower().toStdString();
 }
 
-} // namespace comp::qt
+} // namespace qt

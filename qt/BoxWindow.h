@@ -12,7 +12,7 @@ class QEventLoop;
 #include "render/Framebuffer.h"
 #include "render/MessageBoxView.h"
 
-namespace comp::qt {
+namespace qt {
 
 class BoxWindow final : public QWidget {
 public:
@@ -49,4 +49,4 @@ private:
     bool active_ = false;
 };
 
-} // namespace comp::qt
+} // namespace qt

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace comp::qt {
+namespace qt {
 
 // Asks an X11 window manager for the frame the form describes: border and title where it has
 // them, move, the window menu and close with the system menu, minimise with its box, and never
@@ -31,4 +31,4 @@ void SetExactTitle(QWidget* window, const QString& title);
 // Does nothing off X11.
 void SendQueuedRequests();
 
-} // namespace comp::qt
+} // namespace qt

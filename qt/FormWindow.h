@@ -13,16 +13,16 @@
 #include "components/Forms.h"
 #include "host/FormHost.h"
 
-namespace comp::qt {
+namespace qt {
 
 class FormAccessibility;
 
 class FormWindow final : public QWidget {
 public:
-    explicit FormWindow(TForm* form);
+    explicit FormWindow(comp::TForm* form);
     ~FormWindow() override;
 
-    TForm* Form() const { return form_; }
+    comp::TForm* Form() const { return form_; }
     host::FormHost& Host() { return host_; }
     FormAccessibility* Accessibility() const { return accessibility_.get(); }
 
@@ -33,7 +33,7 @@ public:
     void FinishFirstFrame() { host_.FinishPaintAhead(); }
 
     // Where a control lies in the window (tests and tools post input there).
-    static QRect RectOf(const TControl* control);
+    static QRect RectOf(const comp::TControl* control);
     // The whole client area as the screen shows it, everything marked painted first (tests).
     QImage Render();
     // How many pixels the paints since the last call covered (benchmarks, tests).
@@ -58,11 +58,11 @@ private:
     render::Pixel* BackingPixels();
     void UpdateCursor(QPoint at);
 
-    TForm* form_;
+    comp::TForm* form_;
     host::FormHost host_;
     std::unique_ptr<FormAccessibility> accessibility_;
-    TCursor shownCursor_ = TCursor::Default;
+    comp::TCursor shownCursor_ = comp::TCursor::Default;
     bool exposing_ = false;
 };
 
-} // namespace comp::qt
+} // namespace qt

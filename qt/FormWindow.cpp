@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "components/qt/FormWindow.h"
+#include "qt/FormWindow.h"
 
 #include <QBackingStore>
 #include <QContextMenuEvent>
@@ -12,12 +12,12 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-#include "components/qt/Accessibility.h"
-#include "components/qt/Input.h"
-#include "components/qt/X11Hints.h"
+#include "qt/Accessibility.h"
+#include "qt/Input.h"
+#include "qt/X11Hints.h"
 #include "host/WindowFrame.h"
 
-namespace comp::qt {
+namespace qt {
 
 namespace {
 
@@ -43,7 +43,7 @@ Qt::WindowFlags FlagsFor(const host::WindowFrame& f)
 
 } // namespace
 
-FormWindow::FormWindow(TForm* form) : form_(form), host_(*form)
+FormWindow::FormWindow(comp::TForm* form) : form_(form), host_(*form)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -61,11 +61,11 @@ FormWindow::FormWindow(TForm* form) : form_(form), host_(*form)
     if (place.given)
         move(place.left, place.top);
 
-    host_.OnMark = [this](const TRect& r) { update(r.left, r.top, r.Width(), r.Height()); };
+    host_.OnMark = [this](const comp::TRect& r) { update(r.left, r.top, r.Width(), r.Height()); };
     host_.OnCloseRequested = [this] { close(); };
     accessibility_ = std::make_unique<FormAccessibility>(this);
-    host_.OnFocusChanged = [this](TWinControl* now) { accessibility_->FocusChanged(now); };
-    host_.OnStateChanged = [this](TControl& c) { accessibility_->StateChanged(c); };
+    host_.OnFocusChanged = [this](comp::TWinControl* now) { accessibility_->FocusChanged(now); };
+    host_.OnStateChanged = [this](comp::TControl& c) { accessibility_->StateChanged(c); };
 }
 
 FormWindow::~FormWindow()
@@ -76,9 +76,9 @@ FormWindow::~FormWindow()
     host_.OnCloseRequested = nullptr;
 }
 
-QRect FormWindow::RectOf(const TControl* c)
+QRect FormWindow::RectOf(const comp::TControl* c)
 {
-    const TRect r = c->BoundsRect();
+    const comp::TRect r = c->BoundsRect();
     return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
@@ -144,7 +144,7 @@ void FormWindow::showEvent(QShowEvent* e)
 void FormWindow::ApplyWindowManagerHints()
 {
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        SetWindowHints(this, host::FrameOf(*form_), QString::fromStdString(Application().Title()), windowTitle());
+        SetWindowHints(this, host::FrameOf(*form_), QString::fromStdString(comp::Application().Title()), windowTitle());
     }
 }
 
@@ -224,11 +224,11 @@ QImage FormWindow::Render()
 
 void FormWindow::UpdateCursor(QPoint at)
 {
-    const TCursor c = host_.CursorAt(at.x(), at.y());
+    const comp::TCursor c = host_.CursorAt(at.x(), at.y());
     if (c == shownCursor_)
         return;
     shownCursor_ = c;
-    if (c == TCursor::HandPoint)
+    if (c == comp::TCursor::HandPoint)
         setCursor(Qt::PointingHandCursor);
     else
         unsetCursor();
@@ -280,4 +280,4 @@ void FormWindow::wheelEvent(QWheelEvent* e) { e->accept(); }
 
 void FormWindow::contextMenuEvent(QContextMenuEvent* e) { e->accept(); }
 
-} // namespace comp::qt
+} // namespace qt

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "components/qt/X11Hints.h"
+#include "qt/X11Hints.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -13,7 +13,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace comp::qt {
+namespace qt {
 
 namespace {
 // The atoms are asked for together and their replies read after: one round trip to the server
@@ -170,4 +170,4 @@ void SetExactTitle(QWidget* window, const QString& title)
     xcb_flush(x->c);
 }
 
-} // namespace comp::qt
+} // namespace qt

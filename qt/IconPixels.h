@@ -3,11 +3,11 @@
 // The window's icon (resources/mainicon.png) as pixels made when the program is built.
 #include <cstdint>
 
-namespace ui {
+namespace qt {
 
 extern const int kIconWidth;
 extern const int kIconHeight;
 // kIconWidth x kIconHeight non-premultiplied 0xAARRGGBB words, rows top-down.
 extern const std::uint32_t kIconPixels[];
 
-} // namespace ui
+} // namespace qt

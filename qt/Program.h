@@ -11,7 +11,7 @@
 #include "components/SysUtils.h"
 #include "logic/Unit1.h"
 
-namespace ui {
+namespace qt {
 
 // The form description and the pictures carried inside the program.
 std::string EmbeddedFormText();
@@ -43,4 +43,4 @@ struct ProgramHooks {
 // The whole program: returns 0 after the main window was closed, 1 after a start-up error.
 int RunProgram(int argc, char** argv, const ProgramHooks& hooks = {});
 
-} // namespace ui
+} // namespace qt
