@@ -18,6 +18,7 @@
 #include "Accessibility.h"
 #include "EmbeddedFiles.h"
 #include "WindowChrome.h"
+#include "WindowLayouts.h"
 #include "components/FormReader.h"
 #include "host/FormHost.h"
 #include "host/WindowFrame.h"
@@ -37,6 +38,9 @@ EM_JS(void, page_timer_start, (int id, int ms), { Module.page.timerStart(id, ms)
 EM_JS(void, page_timer_stop, (int id), { Module.page.timerStop(id); });
 EM_JS(void, page_controls_changed, (const char* json), { Module.page.controlsChanged(UTF8ToString(json)); });
 EM_JS(void, page_ended, (int code), { Module.page.ended(code); });
+// The page fits the window to its view: of the sizes the window can take (JSON, from
+// LayoutsJson) it picks one and answers its density.
+EM_JS(int, page_choose_layout, (const char* json), { return Module.page.chooseLayout(UTF8ToString(json)); });
 // The start's steps on the page's timeline, for the benchmark.
 EM_JS(void, page_mark, (const char* name), { performance.mark(UTF8ToString(name)); });
 // clang-format on
@@ -182,6 +186,10 @@ public:
             comp::Application().Initialize();
             comp::Application().SetFormLoader([&](comp::TForm& form) {
                 comp::ReadForm(form, formText, resources);
+                const auto layouts = LayoutsOf(form, OfferedDensities(ppi_), host::FrameOf(form).systemMenu);
+                ppi_ = page_choose_layout(LayoutsJson(layouts).c_str());
+                if (ppi_ <= 0)
+                    ppi_ = 96;
                 if (ppi_ != 96)
                     form.ScaleForScreen(ppi_, [this](const comp::TFont& f) { return MeasureText(f, "0").cy; });
             });

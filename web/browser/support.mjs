@@ -22,8 +22,37 @@ export function chromiumPath() {
   return path;
 }
 
-export async function launch() {
-  return chromium.launch({ executablePath: chromiumPath(), headless: true, args: ['--no-sandbox'] });
+export async function launch(args = []) {
+  return chromium.launch({ executablePath: chromiumPath(), headless: true, args: ['--no-sandbox', ...args] });
+}
+
+// Browsers whose screen has a density of `dpr`, one per density, launched when first asked
+// for. Playwright's own deviceScaleFactor emulates a density by laying the page out in CSS
+// pixels and scaling the result, which no real screen does; a screen's density set at launch
+// lays the page out in device pixels, as a phone or a browser's zoom does.
+const dense = new Map();
+export function browserAt(dpr) {
+  if (!dense.has(dpr)) dense.set(dpr, launch([`--force-device-scale-factor=${dpr}`]));
+  return dense.get(dpr);
+}
+export async function closeDenseBrowsers() {
+  for (const b of dense.values()) await (await b).close();
+  dense.clear();
+}
+
+// A page on a screen of density `dpr` with a view of width x height CSS pixels.
+export async function openView(url, { dpr = 1, width = 800, height = 600, touch = false } = {}) {
+  const context = await (await browserAt(dpr)).newContext({ viewport: null, hasTouch: touch });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 0, mobile: false });
+  if (touch) await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await page.goto(url);
+  await waitForFirstFrame(page);
+  return { context, page, errors, cdp };
 }
 
 export async function startServer() {
@@ -70,7 +99,8 @@ export async function clientPoint(page, x, y) {
   return page.evaluate(([cx, cy]) => {
     const p = window.rgbPage;
     const r = document.getElementById('window-canvas').getBoundingClientRect();
-    return { x: r.left + (p.state.client.x + cx + 0.5) / p.dpr, y: r.top + (p.state.client.y + cy + 0.5) / p.dpr };
+    const k = p.zoom / p.dpr;
+    return { x: r.left + (p.state.client.x + cx + 0.5) * k, y: r.top + (p.state.client.y + cy + 0.5) * k };
   }, [x, y]);
 }
 

@@ -56,6 +56,46 @@
     return compiled;
   }
 
+  // The view's size in CSS pixels (without a classic scroll bar).
+  const viewSize = () => ({ w: document.documentElement.clientWidth || window.innerWidth, h: window.innerHeight });
+
+  // Of the window's sizes (`layouts`: { ppi, width, height } in its pixels), the one to show and
+  // its integer zoom: the largest whole window that fits the view's width, one that fits the
+  // height too where there is one; where none fits, the smallest (the page scrolls). A zoom of z
+  // shows each framebuffer pixel as z x z device pixels, which then have a z-th of the screen's
+  // density: the layout may follow at most that density (so a desktop at density 1 keeps the
+  // window at its natural size). Of equal sizes the higher density wins (the face's larger
+  // strikes), then the smaller zoom.
+  function bestFit(layouts, dpr, view) {
+    const screenPpi = Math.round(96 * dpr);
+    const roomW = Math.floor(view.w * dpr + 1e-6), roomH = Math.floor(view.h * dpr + 1e-6);
+    let best = null;
+    let bestRank = null;
+    for (const layout of layouts) {
+      for (let zoom = 1; zoom === 1 || layout.ppi * zoom <= screenPpi; ++zoom) {
+        const w = layout.width * zoom, h = layout.height * zoom;
+        const fitsW = w <= roomW;
+        const rank = [fitsW ? 1 : 0, fitsW && h <= roomH ? 1 : 0, fitsW ? w : -w, layout.ppi, -zoom];
+        const i = bestRank ? rank.findIndex((v, k) => v !== bestRank[k]) : 0;
+        if (!bestRank || (i >= 0 && rank[i] > bestRank[i])) {
+          best = { layout, zoom };
+          bestRank = rank;
+        }
+      }
+    }
+    return best;
+  }
+
+  // Installable and offline: after the first visit a service worker serves the site's files.
+  // The single file carries everything itself and needs none.
+  let workerAsked = false;
+  function registerServiceWorker() {
+    if (workerAsked || typeof window.RGB_WASM_BASE64 === 'string' || !('serviceWorker' in navigator)
+      || !/^https?:$/.test(location.protocol)) return;
+    workerAsked = true;
+    navigator.serviceWorker.register(new URL('sw.js', scriptUrl)).catch(() => {});
+  }
+
   class Surface {
     constructor(page, kind, element, canvas) {
       this.page = page;
@@ -65,14 +105,22 @@
       this.context2d = null;    // made when first drawn on (the box's canvas may never be)
       this.pointer = null;      // the pointer that pressed, while it is down
       this.lastPress = null;    // for the double click
-      canvas.addEventListener('pointerdown', (e) => this.onPointerDown(e));
-      canvas.addEventListener('pointermove', (e) => this.onPointerMove(e));
-      canvas.addEventListener('pointerup', (e) => this.onPointerUp(e));
-      canvas.addEventListener('pointercancel', (e) => this.onPointerLost(e));
-      canvas.addEventListener('lostpointercapture', (e) => this.onPointerLost(e));
+      this.width = 0;           // the framebuffer's size, in its pixels
+      this.height = 0;
+      this.cssSize = null;      // the CSS size that shows it at the zoom, once checked
+      // On the element, so that the touch zones over the canvas (touch-zones below) forward
+      // their presses too.
+      element.addEventListener('pointerdown', (e) => this.onPointerDown(e));
+      element.addEventListener('pointermove', (e) => this.onPointerMove(e));
+      element.addEventListener('pointerup', (e) => this.onPointerUp(e));
+      element.addEventListener('pointercancel', (e) => this.onPointerLost(e));
+      element.addEventListener('lostpointercapture', (e) => this.onPointerLost(e));
       // The canvas keeps the page's focus where it is (on the window's focused control).
-      canvas.addEventListener('mousedown', (e) => e.preventDefault());
-      canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+      element.addEventListener('mousedown', (e) => { if (e.target === canvas || e.target.classList.contains('zone')) e.preventDefault(); });
+      element.addEventListener('contextmenu', (e) => e.preventDefault());
+      // The browser tells the size it really shows the canvas at, in device pixels.
+      this.observer = typeof ResizeObserver === 'function' ? new ResizeObserver((entries) => this.checkSize(entries[0])) : null;
+      this.observer?.observe(canvas, { box: 'device-pixel-content-box' });
     }
 
     get context() {
@@ -80,32 +128,44 @@
       return this.context2d;
     }
 
-    // Sizes the canvas in device pixels (0 hides it); its CSS size shows each one as one. The
-    // browser lays boxes out in 1/64 of a CSS pixel: the canvas grows by a few columns and
-    // rows of the page's colour until its CSS size is exact there, else it would be scaled by
-    // a hair and show one column twice. The program presents every pixel of its own size
-    // before the next frame, so only those added columns and rows are filled here.
+    // Sizes the canvas in framebuffer pixels (0 hides it); its CSS size shows each one as
+    // zoom x zoom device pixels.
     resize(width, height) {
       this.element.hidden = width === 0;
+      this.width = width;
+      this.height = height;
       if (width === 0) return;
-      const dpr = this.page.dpr;
-      const exact = (n) => {
-        for (let m = n; m < n + 256; ++m) if (Math.abs(m / dpr * 64 - Math.round(m / dpr * 64)) < 1e-6) return m;
-        return n;
-      };
-      this.canvas.width = exact(width);
-      this.canvas.height = exact(height);
-      if (this.canvas.width > width || this.canvas.height > height) {
-        const c = this.context;
-        c.fillStyle = getComputedStyle(document.body).backgroundColor || '#fff';
-        c.fillRect(width, 0, this.canvas.width - width, this.canvas.height);
-        c.fillRect(0, height, width, this.canvas.height - height);
-      }
-      this.canvas.style.width = this.canvas.width / dpr + 'px';
-      this.canvas.style.height = this.canvas.height / dpr + 'px';
-      // Placed on whole device pixels before the frame that shows it: there the browser lays the
-      // page out for the frame anyway, where now it would lay it out once more just for this.
-      requestAnimationFrame(() => this.page.snapToDevicePixels(this.element));
+      this.canvas.width = width;
+      this.canvas.height = height;
+      this.fit();
+    }
+
+    // The CSS size for the page's zoom and density. Chromium lays the page out in device pixels
+    // and puts the box on whole ones, so this size shows the canvas pixel for pixel; should it
+    // still come out a device pixel off (a browser rounding another way), checkSize corrects it
+    // from the size the browser reports.
+    fit() {
+      if (this.width === 0) return;
+      const { dpr, zoom } = this.page;
+      this.cssSize = { w: this.width * zoom / dpr, h: this.height * zoom / dpr, tries: 0 };
+      this.canvas.style.width = this.cssSize.w + 'px';
+      this.canvas.style.height = this.cssSize.h + 'px';
+    }
+
+    checkSize(entry) {
+      const box = entry && entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+      const size = this.cssSize;
+      if (!box || !size || this.width === 0 || size.tries >= 4) return;
+      const { dpr, zoom } = this.page;
+      const dw = this.width * zoom - box.inlineSize, dh = this.height * zoom - box.blockSize;
+      // Only a rounding is corrected: a browser that scales its own layout afterwards (an
+      // emulated density) reports sizes of another kind.
+      if ((dw === 0 && dh === 0) || Math.abs(dw) > 2 || Math.abs(dh) > 2) return;
+      ++size.tries;
+      size.w += dw / dpr;
+      size.h += dh / dpr;
+      this.canvas.style.width = size.w + 'px';
+      this.canvas.style.height = size.h + 'px';
     }
 
     // `rgba` views the module's memory: the canvas copies it, no copy is made before.
@@ -113,16 +173,20 @@
       this.context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), w, h), x, y);
     }
 
+    // The framebuffer pixel under the pointer: each is zoom x zoom device pixels.
     at(e) {
       const r = this.canvas.getBoundingClientRect();
-      return [Math.floor((e.clientX - r.left) * this.canvas.width / r.width),
-        Math.floor((e.clientY - r.top) * this.canvas.height / r.height)];
+      const { dpr, zoom } = this.page;
+      // Rounded to the browser's 1/64 of a pixel first, so that a float a hair below a pixel's
+      // edge does not fall into the pixel before.
+      const to = (css) => Math.floor(Math.round(css * dpr * 64) / 64 / zoom);
+      return [to(e.clientX - r.left), to(e.clientY - r.top)];
     }
 
     send(kind, e, doubleClick) {
       const [x, y] = this.at(e);
       const cursor = this.page.call('_rgb_pointer', this.kind, kind, x, y, doubleClick ? 1 : 0);
-      this.canvas.style.cursor = cursor === 1 ? 'pointer' : 'default';
+      this.element.style.cursor = cursor === 1 ? 'pointer' : 'default';
     }
 
     onPointerDown(e) {
@@ -162,6 +226,8 @@
   class Page {
     constructor() {
       this.dpr = Math.max(1, window.devicePixelRatio || 1);
+      this.zoom = 1;            // each framebuffer pixel is zoom x zoom device pixels
+      this.layout = null;       // the window's size and density, chosen once at the start
       this.module = null;
       this.running = false;
       this.timers = new Map();
@@ -188,10 +254,8 @@
       window.addEventListener('blur', () => this.updateActive());
       document.addEventListener('focusin', () => this.updateActive());
       document.addEventListener('focusout', () => setTimeout(() => this.updateActive(), 0));
-      window.addEventListener('resize', () => {
-        this.snapToDevicePixels(this.window.element);
-        this.snapToDevicePixels(this.box.element);
-      });
+      // A rotation or the browser's zoom: the layout stays, only the zoom may change.
+      window.addEventListener('resize', () => this.refit());
     }
 
     // Starts the program (again); `options.formText` stands in for the embedded form description.
@@ -223,6 +287,8 @@
       }
       this.ready = false;
       this.deferSync = true;
+      this.layout = null;
+      this.zoom = 1;
       performance.mark('rgb-start');
       const code = this.call('_rgb_start', Math.round(96 * this.dpr), formText);
       performance.mark('rgb-started');
@@ -240,6 +306,7 @@
       this.syncControls();
       this.updateActive();
       this.ready = true;
+      registerServiceWorker();
       return code;
     }
 
@@ -258,6 +325,7 @@
       this.boxOpen = false;
       this.active = null;
       $('controls').replaceChildren();
+      $('touch-zones').replaceChildren();
       this.controls = [];
       this.screen = null;
     }
@@ -290,12 +358,8 @@
         this.box.resize(width, height);
         $('window').inert = this.boxOpen;
         if (this.boxOpen) {
-          const ok = $('box-ok');
-          ok.style.left = '0px';
-          ok.style.top = '0px';
-          ok.style.width = width / this.dpr + 'px';
-          ok.style.height = height / this.dpr + 'px';
-          ok.focus({ preventScroll: true });
+          this.placeBoxOk();
+          $('box-ok').focus({ preventScroll: true });
         }
         return;
       }
@@ -305,6 +369,15 @@
         $('window').setAttribute('aria-label', caption);
       }
       this.window.resize(width, height);
+    }
+
+    // The box's OK lies over the whole box (its keys and a screen reader's activation).
+    placeBoxOk() {
+      const ok = $('box-ok');
+      ok.style.left = '0px';
+      ok.style.top = '0px';
+      ok.style.width = this.box.width * this.zoom / this.dpr + 'px';
+      ok.style.height = this.box.height * this.zoom / this.dpr + 'px';
     }
 
     timerStart(id, ms) {
@@ -354,6 +427,7 @@
         if (item.role === 'img') this.syncScreen(item);
         else this.syncControl(item);
       }
+      this.syncTouchZones();
       const focused = this.state.controls.find((c) => c.focused && c.role !== 'img');
       if (focused && !this.boxOpen) {
         const element = this.controls[focused.index];
@@ -368,7 +442,7 @@
     // ------------------------------------------------------------- the accessible controls
 
     place(element, item) {
-      const d = this.dpr;
+      const d = this.dpr / this.zoom;
       element.style.left = item.x / d + 'px';
       element.style.top = item.y / d + 'px';
       element.style.width = item.w / d + 'px';
@@ -445,11 +519,20 @@
       const key = keyCode(e);
       // Ctrl+Tab and Alt+Tab belong to the browser; so do the keys the window does not use.
       if (key === KEY.Tab && (e.ctrlKey || e.altKey)) return;
+      // Tab from the window's last control, Shift+Tab from its first: the focus leaves the
+      // window for the rest of the page and the browser, which go round back to the first.
+      if (key === KEY.Tab && surface === WINDOW && down && this.atEndOfTabOrder(e.shiftKey)) return;
       if (key !== KEY.Other && key !== KEY.Letter) e.preventDefault();
       this.call('_rgb_key', surface, down ? 1 : 0, key, shiftState(e));
     }
 
     // ------------------------------------------------------------- the page's focus
+
+    atEndOfTabOrder(backward) {
+      const stops = this.state.controls.filter((c) => c.role !== 'img' && c.focusable && c.enabled);
+      const focused = stops.find((c) => c.focused);
+      return !!focused && focused === (backward ? stops[0] : stops[stops.length - 1]);
+    }
 
     // The window is active while the page has the focus on one of its controls (or its box).
     updateActive() {
@@ -470,15 +553,44 @@
       this.updateActive();
     }
 
-    // Places a surface on whole device pixels, so that each canvas pixel is one screen pixel.
-    snapToDevicePixels(element) {
-      if (element.hidden) return;
-      element.style.transform = '';
-      const r = element.getBoundingClientRect();
-      const d = this.dpr;
-      const dx = (Math.round(r.left * d) - r.left * d) / d;
-      const dy = (Math.round(r.top * d) - r.top * d) / d;
-      if (dx || dy) element.style.transform = `translate(${dx}px, ${dy}px)`;
+    // ------------------------------------------------------------- the fit to the view
+
+    // Called by the program once it has read its form, with the sizes its window can take
+    // ([[ppi, width, height], ...]); answers the density it is to be laid out for.
+    chooseLayout(json) {
+      const layouts = JSON.parse(json).map(([ppi, width, height]) => ({ ppi, width, height }));
+      const best = bestFit(layouts, this.dpr, viewSize());
+      this.layout = best.layout;
+      this.zoom = best.zoom;
+      return best.layout.ppi;
+    }
+
+    // The view changed (a rotation, the browser's zoom): the layout stays, the zoom follows.
+    refit() {
+      this.dpr = Math.max(1, window.devicePixelRatio || 1);
+      if (!this.running || !this.layout) return;
+      const zoom = bestFit([this.layout], this.dpr, viewSize()).zoom;
+      this.zoom = zoom;
+      this.window.fit();
+      this.box.fit();
+      if (!this.deferSync) this.syncControls();
+      if (this.boxOpen) this.placeBoxOk();
+    }
+
+    // Touches that begin on a control work it; the rest of the window lets the page scroll
+    // (its canvas allows panning). A zone that allows none lies over each control and over the
+    // caption bar with its close box.
+    syncTouchZones() {
+      const zones = $('touch-zones');
+      const rects = this.state.controls.filter((c) => c.role !== 'img').map((c) => ({ x: c.x, y: c.y, w: c.w, h: c.h }));
+      if (this.state.client) rects.push({ x: 0, y: 0, w: this.window.width, h: this.state.client.y });
+      while (zones.children.length < rects.length) {
+        const zone = document.createElement('div');
+        zone.className = 'zone';
+        zones.append(zone);
+      }
+      while (zones.children.length > rects.length) zones.lastChild.remove();
+      rects.forEach((r, i) => this.place(zones.children[i], r));
     }
   }
 

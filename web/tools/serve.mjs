@@ -16,6 +16,7 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.png': 'image/png',
   '.css': 'text/css; charset=utf-8',
+  '.webmanifest': 'application/manifest+json; charset=utf-8',
 };
 
 // Serves `roots` (URL prefix -> folder) on 127.0.0.1; resolves to { server, url, sent } where

@@ -30,5 +30,9 @@ replaceScript('page.js', `<script>${inline(read('page.js').toString('utf8'))}</s
 const iconTag = '<link rel="icon" type="image/png" href="icon.png">';
 if (!html.includes(iconTag)) throw new Error(`index.html has no ${iconTag}`);
 html = html.replace(iconTag, () => `<link rel="icon" type="image/png" href="data:image/png;base64,${read('icon.png').toString('base64')}">`);
+// The site's manifest and service worker are for the folder on a server; the file needs neither.
+const manifestTag = '<link rel="manifest" href="manifest.webmanifest">\n';
+if (!html.includes(manifestTag)) throw new Error(`index.html has no ${manifestTag.trim()}`);
+html = html.replace(manifestTag, '');
 writeFileSync(output + '.tmp', html);
 renameSync(output + '.tmp', output);
