@@ -153,6 +153,7 @@
     }
 
     checkSize(entry) {
+      this.snap();
       const box = entry && entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
       const size = this.cssSize;
       if (!box || !size || this.width === 0 || size.tries >= 4) return;
@@ -168,6 +169,25 @@
       this.canvas.style.height = size.h + 'px';
     }
 
+    // Puts the surface on whole device pixels. The page centres it, which leaves it half a
+    // device pixel off in half the views; Chromium then paints it rounded one way while the
+    // pointer would be mapped from the unrounded place. A relative offset moves the box itself
+    // (a fractional transform would blend its edges instead). Called after the layout and before
+    // the paint (from the resize observers), so no frame shows it off the grid.
+    snap() {
+      const el = this.element;
+      if (el.hidden || this.width === 0) return;
+      const dpr = this.page.dpr;
+      const r = this.canvas.getBoundingClientRect();
+      // The offset from the place the page gives it, so that it stays within half a pixel.
+      const offset = (v, now) => { const d = (v - now) * dpr; return (Math.round(d) - d) / dpr; };
+      const nowX = parseFloat(el.style.left) || 0, nowY = parseFloat(el.style.top) || 0;
+      const x = offset(r.left + window.scrollX, nowX), y = offset(r.top + window.scrollY, nowY);
+      if (Math.abs(x - nowX) * dpr < 1 / 128 && Math.abs(y - nowY) * dpr < 1 / 128) return;
+      el.style.left = x + 'px';
+      el.style.top = y + 'px';
+    }
+
     // `rgba` views the module's memory: the canvas copies it, no copy is made before.
     present(x, y, w, h, rgba) {
       this.context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), w, h), x, y);
@@ -177,10 +197,11 @@
     at(e) {
       const r = this.canvas.getBoundingClientRect();
       const { dpr, zoom } = this.page;
-      // Rounded to the browser's 1/64 of a pixel first, so that a float a hair below a pixel's
-      // edge does not fall into the pixel before.
-      const to = (css) => Math.floor(Math.round(css * dpr * 64) / 64 / zoom);
-      return [to(e.clientX - r.left), to(e.clientY - r.top)];
+      // In device pixels from the canvas's edge, which lies on a whole one (snap); the pointer
+      // is rounded to the browser's 1/64 of a pixel first, so that a float a hair below a
+      // pixel's edge does not fall into the pixel before.
+      const to = (client, edge) => Math.floor((Math.round(client * dpr * 64) / 64 - Math.round(edge * dpr)) / zoom);
+      return [to(e.clientX, r.left), to(e.clientY, r.top)];
     }
 
     send(kind, e, doubleClick) {
@@ -256,6 +277,13 @@
       document.addEventListener('focusout', () => setTimeout(() => this.updateActive(), 0));
       // A rotation or the browser's zoom: the layout stays, only the zoom may change.
       window.addEventListener('resize', () => this.refit());
+      // The surfaces' places follow the view (and a scroll bar coming or going) without their
+      // sizes changing: they are put back on the grid then too.
+      if (typeof ResizeObserver === 'function') {
+        const observer = new ResizeObserver(() => { this.window.snap(); this.box.snap(); });
+        observer.observe($('desk'));
+        observer.observe($('box-layer'));
+      }
     }
 
     // Starts the program (again); `options.formText` stands in for the embedded form description.
