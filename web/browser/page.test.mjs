@@ -8,8 +8,8 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import {
-  clickClient, clientPixels, clientPoint, control, diff, golden, launch, newContext, openPage, pixel, singleFile, siteDir,
-  startServer, state, waitForFirstFrame,
+  clickClient, clientPixels, clientPoint, closeDenseBrowsers, control, diff, golden, launch, newContext, openPage, openView,
+  pixel, singleFile, siteDir, startServer, state, waitForFirstFrame,
 } from './support.mjs';
 
 // Client-area rectangles of the form description (96 ppi).
@@ -42,6 +42,7 @@ before(async () => {
   server = await startServer();
 });
 after(async () => {
+  await closeDenseBrowsers();
   await browser?.close();
   await server?.close();
 });
@@ -82,39 +83,33 @@ describe('what the page shows', () => {
     assert.deepEqual(errors, []);
   }));
 
-  test('on a dense screen the layout follows the density rule at the real density, one canvas pixel a device pixel', () => onPage({ dpr: 1.25 }, async ({ page }) => {
-    const s = await state(page);
-    assert.deepEqual([s.client.w, s.client.h], [633, 485]);
-    await deactivate(page);
-    const shown = await clientPixels(page);
-    assert.equal(diff(shown, await golden(browser, server, 'n16_start')).count, 0);
-    // What reaches the screen is the canvas, pixel for pixel: no stretch, no smoothing.
-    const clip = await page.evaluate(() => {
-      const p = window.rgbPage;
-      const r = document.getElementById('window-canvas').getBoundingClientRect();
-      return { x: r.left + p.state.client.x / p.dpr, y: r.top + p.state.client.y / p.dpr, width: p.state.client.w / p.dpr, height: p.state.client.h / p.dpr };
-    });
-    const screenshot = await page.screenshot({ clip, scale: 'device' });
-    const onScreen = await golden(browser, server, 'data:image/png;base64,' + screenshot.toString('base64'));
-    assert.equal(diff(onScreen, shown).count, 0);
-    // The columns and rows the canvas adds beyond the window, so that its CSS size is exact,
-    // show the page's colour: none of them is left as the canvas's black.
-    const margins = await page.evaluate(() => {
-      const c = document.getElementById('window-canvas');
-      const { width, height } = window.rgbPage.windowSize;
-      const colours = new Set();
-      const add = (x, y, w, h) => {
-        if (w <= 0 || h <= 0) return;
-        const d = c.getContext('2d').getImageData(x, y, w, h).data;
-        for (let i = 0; i < d.length; i += 4) colours.add(`${d[i]},${d[i + 1]},${d[i + 2]}`);
-      };
-      add(width, 0, c.width - width, c.height);
-      add(0, height, width, c.height - height);
-      return { added: [c.width - width, c.height - height], colours: [...colours] };
-    });
-    assert.ok(margins.added[0] > 0 && margins.added[1] > 0, `the canvas adds ${margins.added} at this density`);
-    assert.deepEqual(margins.colours, ['255,255,255']);
-  }));
+  test('on a dense screen the layout follows the density rule at the real density, one canvas pixel a device pixel', async () => {
+    const { context, page } = await openView(server.url, { dpr: 1.25, width: 800, height: 600 });
+    try {
+      const s = await state(page);
+      assert.deepEqual([s.client.w, s.client.h], [633, 485]);
+      await deactivate(page);
+      const shown = await clientPixels(page);
+      assert.equal(diff(shown, await golden(browser, server, 'n16_start')).count, 0);
+      // What reaches the screen is the canvas, pixel for pixel: no stretch, no smoothing.
+      const clip = await page.evaluate(() => {
+        const p = window.rgbPage;
+        const r = document.getElementById('window-canvas').getBoundingClientRect();
+        return { x: r.left + p.state.client.x / p.dpr, y: r.top + p.state.client.y / p.dpr, width: p.state.client.w / p.dpr, height: p.state.client.h / p.dpr };
+      });
+      const screenshot = await page.screenshot({ clip, scale: 'device' });
+      const onScreen = await golden(browser, server, 'data:image/png;base64,' + screenshot.toString('base64'));
+      assert.equal(diff(onScreen, shown).count, 0);
+      // The canvas is the window and nothing more: no columns or rows added to make its CSS size exact.
+      const sizes = await page.evaluate(() => {
+        const c = document.getElementById('window-canvas');
+        return [[c.width, c.height], [window.rgbPage.windowSize.width, window.rgbPage.windowSize.height]];
+      });
+      assert.deepEqual(sizes[0], sizes[1]);
+    } finally {
+      await context.close();
+    }
+  });
 });
 
 describe('keyboard', () => {
@@ -131,17 +126,45 @@ describe('keyboard', () => {
     assert.equal(await page.getAttribute('input[aria-label="Красный"]', 'aria-valuetext'), '255 = FF');
   }));
 
-  test('Tab walks the eight controls in the window\'s order and wraps; Shift+Tab goes back', () => onPage({}, async ({ page }) => {
+  test('Tab walks the eight controls in the window\'s order, leaves the window after the last and comes back on the first; Shift+Tab the other way', () => onPage({}, async ({ page }) => {
     const seen = [await focusedName(page)];
-    for (let i = 0; i < TAB_ORDER.length; ++i) {
+    for (let i = 1; i < TAB_ORDER.length; ++i) {
       await page.keyboard.press('Tab');
       seen.push(await focusedName(page));
     }
-    assert.deepEqual(seen, [...TAB_ORDER, TAB_ORDER[0]]);
+    assert.deepEqual(seen, TAB_ORDER);
+    // Past the last control the focus is the page's and the browser's, and the window inactive;
+    // the next Tab into the page lands on the first control.
+    await page.keyboard.press('Tab');
+    assert.equal(await focusedName(page), null);
+    await page.waitForFunction(() => window.rgbPage.active === false);
+    await page.keyboard.press('Tab');
+    assert.equal(await focusedName(page), 'Красный');
+    await page.waitForFunction(() => window.rgbPage.active === true);
+    assert.equal((await state(page)).controls.find((c) => c.focused).name, 'Красный');
+
+    // On a page with more to it, the focus goes on to the rest of the page both ways and comes
+    // back where it left.
+    await page.evaluate(() => {
+      const link = (id) => Object.assign(document.createElement('a'), { href: '#' + id, textContent: id });
+      document.body.prepend(link('before'));
+      document.body.append(link('after'));
+    });
+    const at = () => page.evaluate(() => document.activeElement.getAttribute('aria-label') || document.activeElement.textContent);
     await page.keyboard.press('Shift+Tab');
-    assert.equal(await focusedName(page), 'Автовозвращение');
+    assert.equal(await at(), 'before');
+    await page.keyboard.press('Tab');
+    assert.equal(await at(), 'Красный');
+    for (let i = 1; i < TAB_ORDER.length; ++i) await page.keyboard.press('Tab');
+    assert.equal(await at(), 'Автовозвращение');
+    await page.keyboard.press('Tab');
+    assert.equal(await at(), 'after');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await at(), 'Автовозвращение');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await at(), 'Оттенки серого цвета');
     // The window's focus is the page's: the focused control is the one the window marks.
-    assert.equal((await state(page)).controls.find((c) => c.focused).name, 'Автовозвращение');
+    assert.equal((await state(page)).controls.find((c) => c.focused).name, 'Оттенки серого цвета');
   }));
 
   test('Space toggles the focused switch once a press (the HTML check box does not toggle on its own) and clicks the button', () => onPage({}, async ({ page }) => {
@@ -172,9 +195,10 @@ describe('keyboard', () => {
     await clickClient(page, ...centre(BUTTON1));
     assert.deepEqual(await values(page), [0, 0, 0]);
     assert.equal(await focusedName(page), 'Автовозвращение', 'a press gives the button the focus');
-    await page.keyboard.press('ArrowDown'); // to the red slider, then End, then Enter on the button
+    await page.keyboard.press('ArrowDown'); // to the red slider, then End, then Tab on to the button and Enter
     await page.keyboard.press('End');
-    await page.keyboard.press('Shift+Tab');
+    for (let i = 1; i < TAB_ORDER.length; ++i) await page.keyboard.press('Tab');
+    assert.equal(await focusedName(page), 'Автовозвращение');
     await page.keyboard.press('Enter');
     assert.deepEqual(await values(page), [0, 0, 0]);
     assert.deepEqual(pixel(await clientPixels(page), ...centre(LABEL4)), [0, 0, 0]);
@@ -189,7 +213,7 @@ describe('pointer', () => {
     assert.deepEqual(await values(page), [26, 0, 0]);
     await clickClient(page, SCROLLBAR1.x + 5, SCROLLBAR1.y + 6);
     assert.deepEqual(await values(page), [25, 0, 0]);
-    const cursor = await page.evaluate(() => document.getElementById('window-canvas').style.cursor);
+    const cursor = await page.evaluate(() => getComputedStyle(document.getElementById('window-canvas')).cursor);
     assert.equal(cursor, 'pointer', 'the pointing hand over a slider');
   }));
 
