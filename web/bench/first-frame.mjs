@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's start against a page that only fills a canvas: the time from navigation to the
 // first complete frame (the animation frame after the window was drawn), both pages loaded
-// fresh from the loopback server in shuffled pairs, and the bytes sent, gzip-compressed.
+// from the loopback server in shuffled pairs (fresh, fresh with the CPU throttled, and a repeat
+// visit), and the bytes sent, gzip-compressed.
 //   node first-frame.mjs [rounds] [name=site-folder ...]      (scripts/web.sh bench [rounds])
 // Each name=site-folder (another build's site/, say) joins every round as one more page, so that
 // builds are compared side by side, on the same machine at the same time.
@@ -30,8 +31,21 @@ const roots = { '/': siteDir, '/empty/': join(here, 'empty') };
 for (const v of variants) roots[`/variant-${v.name}/`] = v.dir;
 const server = await serve(roots);
 const browser = await launch();
-const load = async (path, ready) => {
+// Three kinds of load, each in shuffled rounds of its own:
+//   fresh      a fresh context (nothing cached), the machine's own speed
+//   throttled  the same with the page's CPU slowed 4 times (a slow school laptop)
+//   repeat     a second visit in the same context: the HTTP cache, the compiled code the browser
+//              kept and the site's service worker are warm (the first visit is not counted)
+const KINDS = ['fresh', 'throttled', 'repeat'];
+const REPEAT_SETTLE_MS = 1500; // after the first visit: the worker installs, the code cache is written
+const load = async (path, ready, kind) => {
   const { context, page, devtools } = await freshPage(browser);
+  if (kind === 'throttled') await devtools.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  if (kind === 'repeat') {
+    await page.goto(server.url + path);
+    await waitForValue(devtools, ready, path || '/');
+    await page.waitForTimeout(REPEAT_SETTLE_MS);
+  }
   server.sent();
   await page.goto(server.url + path);
   const ms = await waitForValue(devtools, ready, path || '/');
@@ -40,31 +54,33 @@ const load = async (path, ready) => {
   return { ms, bytes };
 };
 const pages = {
-  app: () => load('', APP_FIRST_FRAME),
-  empty: () => load('empty/', 'window.firstFrame'),
+  app: (kind) => load('', APP_FIRST_FRAME, kind),
+  empty: (kind) => load('empty/', 'window.firstFrame', kind),
 };
-for (const v of variants) pages[v.name] = () => load(`variant-${v.name}/`, APP_FIRST_FRAME);
+for (const v of variants) pages[v.name] = (kind) => load(`variant-${v.name}/`, APP_FIRST_FRAME, kind);
 const names = Object.keys(pages);
 
 const loadBefore = loadavg();
-for (const name of names) await pages[name](); // the browser's own start-up is nobody's
-const results = Object.fromEntries(names.map((n) => [n, []]));
-const ratios = Object.fromEntries(names.map((n) => [n, []]));
-let sentBytes = 0;
-for (let r = 0; r < rounds; ++r) {
-  const order = [...names];
-  for (let i = order.length - 1; i > 0; --i) {
-    const j = Math.floor(Math.random() * (i + 1));
-    [order[i], order[j]] = [order[j], order[i]];
+for (const name of names) await pages[name]('fresh'); // the browser's own start-up is nobody's
+const results = Object.fromEntries(KINDS.map((k) => [k, Object.fromEntries(names.map((n) => [n, []]))]));
+const ratios = Object.fromEntries(KINDS.map((k) => [k, Object.fromEntries(names.map((n) => [n, []]))]));
+const sentBytes = {};
+for (const kind of KINDS) {
+  for (let r = 0; r < rounds; ++r) {
+    const order = [...names];
+    for (let i = order.length - 1; i > 0; --i) {
+      const j = Math.floor(Math.random() * (i + 1));
+      [order[i], order[j]] = [order[j], order[i]];
+    }
+    const round = {};
+    for (const name of order) {
+      const { ms, bytes } = await pages[name](kind);
+      round[name] = ms;
+      results[kind][name].push(ms);
+      if (name === 'app') sentBytes[kind] = bytes;
+    }
+    for (const name of names) ratios[kind][name].push(round[name] / round.empty);
   }
-  const round = {};
-  for (const name of order) {
-    const { ms, bytes } = await pages[name]();
-    round[name] = ms;
-    results[name].push(ms);
-    if (name === 'app') sentBytes = bytes;
-  }
-  for (const name of names) ratios[name].push(round[name] / round.empty);
 }
 const loadAfter = loadavg();
 await browser.close();
@@ -76,20 +92,27 @@ const files = readdirSync(siteDir).map((f) => {
 });
 const totalGz = files.reduce((n, x) => n + x.gz, 0);
 
-console.log(`First complete frame, ${rounds} shuffled rounds of ${names.length} pages, each loaded fresh from 127.0.0.1 (gzip):`);
-const line = (label, name) => console.log(`  ${label.padEnd(14)} median ${fmt(median(results[name]))}  (p10 ${fmt(quantile(results[name], 0.1))}, p90 ${fmt(quantile(results[name], 0.9))})`);
-const ratioLine = (label, name) => console.log(`  ${label.padEnd(14)} median ${median(ratios[name]).toFixed(2)}x  (p10 ${quantile(ratios[name], 0.1).toFixed(2)}x, p90 ${quantile(ratios[name], 0.9).toFixed(2)}x; target <= ${TARGET_RATIO}x)`);
-line('program page', 'app');
-line('canvas only', 'empty');
-ratioLine('paired ratio', 'app');
-for (const v of variants) {
-  line(v.name, v.name);
-  ratioLine(`${v.name} ratio`, v.name);
+const TITLES = {
+  fresh: 'each loaded fresh',
+  throttled: 'each loaded fresh, CPU throttled 4x',
+  repeat: 'each a repeat visit in the same context',
+};
+for (const kind of KINDS) {
+  const line = (label, name) => console.log(`  ${label.padEnd(14)} median ${fmt(median(results[kind][name]))}  (p10 ${fmt(quantile(results[kind][name], 0.1))}, p90 ${fmt(quantile(results[kind][name], 0.9))})`);
+  const ratioLine = (label, name) => console.log(`  ${label.padEnd(14)} median ${median(ratios[kind][name]).toFixed(2)}x  (p10 ${quantile(ratios[kind][name], 0.1).toFixed(2)}x, p90 ${quantile(ratios[kind][name], 0.9).toFixed(2)}x${kind === 'fresh' ? `; target <= ${TARGET_RATIO}x` : ''})`);
+  console.log(`First complete frame, ${rounds} shuffled rounds of ${names.length} pages, ${TITLES[kind]} from 127.0.0.1 (gzip):`);
+  line('program page', 'app');
+  line('canvas only', 'empty');
+  ratioLine('paired ratio', 'app');
+  for (const v of variants) {
+    line(v.name, v.name);
+    ratioLine(`${v.name} ratio`, v.name);
+  }
+  console.log(`  sent for one load of the program page: ${sentBytes[kind]} bytes`);
 }
 console.log('Files (bytes, raw -> gzip -9):');
 for (const x of files) console.log(`  ${x.f.padEnd(16)} ${String(x.raw).padStart(8)} -> ${String(x.gz).padStart(7)}`);
 console.log(`  all files        ${String(files.reduce((n, x) => n + x.raw, 0)).padStart(8)} -> ${String(totalGz).padStart(7)}  (target <= ${TARGET_BYTES})`);
-console.log(`  sent for one load of the program page: ${sentBytes} bytes`);
 console.log(`Machine: ${cpus().length} cores, load average ${loadBefore.map((l) => l.toFixed(2)).join(' ')} before, ${loadAfter.map((l) => l.toFixed(2)).join(' ')} after`);
-const ok = median(ratios.app) <= TARGET_RATIO && totalGz <= TARGET_BYTES;
+const ok = median(ratios.fresh.app) <= TARGET_RATIO && totalGz <= TARGET_BYTES;
 console.log(ok ? 'Targets met.' : 'Targets missed.');
