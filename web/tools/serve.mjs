@@ -7,6 +7,7 @@ import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { gzipSync } from 'node:zlib';
+import { createHash } from 'node:crypto';
 import { fileURLToPath } from 'node:url';
 
 const TYPES = {
@@ -41,15 +42,23 @@ export function serve(roots, port = 0) {
       let entry = cache.get(file);
       if (!entry) {
         const body = await readFile(file);
-        entry = { body, gzip: gzipSync(body, { level: 9 }) };
+        entry = { body, gzip: gzipSync(body, { level: 9 }), etag: '"' + createHash('sha256').update(body).digest('base64url').slice(0, 16) + '"' };
         cache.set(file, entry);
+      }
+      // The browser keeps what it was sent and asks again each time (a new build is seen at
+      // once); what it kept stays valid while the file does, and with it the module's compiled
+      // code the browser stores beside it.
+      if (req.headers['if-none-match'] === entry.etag) {
+        res.writeHead(304, { ETag: entry.etag, 'Cache-Control': 'no-cache' }).end();
+        return;
       }
       const gzip = /\bgzip\b/.test(req.headers['accept-encoding'] || '');
       const body = gzip ? entry.gzip : entry.body;
       res.writeHead(200, {
         'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
         'Content-Length': body.length,
-        'Cache-Control': 'no-store',
+        'Cache-Control': 'no-cache',
+        ETag: entry.etag,
         ...(gzip ? { 'Content-Encoding': 'gzip' } : {}),
       });
       sent += body.length;
