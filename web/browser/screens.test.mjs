@@ -230,6 +230,37 @@ describe('fitted to the view', () => {
     assert.equal(await scrollY(), before, 'a swipe that begins on the slider leaves the page where it is');
   }));
 
+  test('a finger a little above or below a small control still works it; the mouse there does not', () => inView({ dpr: 3, width: 360, height: 640, touch: true }, async ({ page, context }) => {
+    const { client } = await state(page);
+    // Client coordinates of a point `dy` framebuffer pixels above (negative) or below the control.
+    const near = async (name, dy) => {
+      const c = await control(page, name);
+      const y = dy < 0 ? c.y + dy : c.y + c.h - 1 + dy;
+      return clientPoint(page, c.x - client.x + Math.floor(c.w / 2), y - client.y);
+    };
+    const checked = async () => Promise.all(SWITCHES.slice(0, 3).map(async (n) => (await control(page, n)).checked));
+    let p = await near('Автоувеличение красного', -5);
+    await page.mouse.click(p.x, p.y);
+    assert.deepEqual(await checked(), [false, false, false], 'a click beside the switch is beside it');
+    await page.touchscreen.tap(p.x, p.y);
+    assert.deepEqual(await checked(), [true, false, false], 'a tap 5 pixels above the red switch');
+    p = await near('Автоувеличение зелёного', 4);
+    await page.touchscreen.tap(p.x, p.y);
+    assert.deepEqual(await checked(), [true, true, false], 'a tap 4 pixels below the green switch, above the blue one');
+
+    const red = await control(page, 'Красный');
+    const y = red.y + red.h - 1 + 4 - client.y;
+    const from = await clientPoint(page, red.x - client.x + Math.round(red.h * 1.5), y);
+    const to = await clientPoint(page, red.x - client.x + red.w + 20, y);
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, q) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: q ? [{ x: q.x, y: q.y }] : [] });
+    await touch('touchStart', from);
+    for (let i = 1; i <= 10; ++i) await touch('touchMove', { x: from.x + (to.x - from.x) * i / 10, y: from.y });
+    await touch('touchEnd');
+    assert.ok((await control(page, 'Красный')).value >= 250, 'a finger 4 pixels below the red thumb drags it');
+    assert.equal((await control(page, 'Зелёный')).value, 0);
+  }));
+
   test('a rotation keeps the layout and the state; only the zoom follows the view', () => inView({ dpr: 3, width: 412, height: 915 }, async ({ page, cdp }) => {
     await page.keyboard.press('End');
     const before = await facts(page);

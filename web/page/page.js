@@ -16,6 +16,8 @@
   const WINDOW = 0, BOX = 1;
   // The classic double-click rule: a second press within 500 ms and 4 pixels of the first.
   const DOUBLE_CLICK_MS = 500, DOUBLE_CLICK_PX = 4;
+  // A fingertip's width in CSS pixels (about 7 mm), which a control's touch zone reaches for.
+  const FINGER_CSS_PX = 28;
 
   const $ = (id) => document.getElementById(id);
   // The module lies beside this script (an inline script has no address of its own: the page's).
@@ -104,6 +106,7 @@
       this.canvas = canvas;
       this.context2d = null;    // made when first drawn on (the box's canvas may never be)
       this.pointer = null;      // the pointer that pressed, while it is down
+      this.touchZone = null;    // the control's touch zone a touch began in, while it is down
       this.lastPress = null;    // for the double click
       this.width = 0;           // the framebuffer's size, in its pixels
       this.height = 0;
@@ -205,7 +208,12 @@
     }
 
     send(kind, e, doubleClick) {
-      const [x, y] = this.at(e);
+      const [x, y0] = this.at(e);
+      // A touch that began in a control's zone: inside the zone it is on the control's nearest
+      // row; past the zone it is where it is (a finger sliding off still leaves the control).
+      const zone = this.touchZone;
+      const inZone = zone && zone.control && y0 >= zone.y && y0 < zone.y + zone.h;
+      const y = inZone ? Math.min(Math.max(y0, zone.control.y), zone.control.y + zone.control.h - 1) : y0;
       const cursor = this.page.call('_rgb_pointer', this.kind, kind, x, y, doubleClick ? 1 : 0);
       this.element.style.cursor = cursor === 1 ? 'pointer' : 'default';
     }
@@ -215,6 +223,7 @@
       e.preventDefault();
       this.page.activateFromPointer();
       this.pointer = e.pointerId;
+      this.touchZone = e.pointerType === 'touch' && e.target.rgbZone ? e.target.rgbZone : null;
       try { this.canvas.setPointerCapture(e.pointerId); } catch (_) { /* the pointer is gone already */ }
       const now = performance.now();
       const last = this.lastPress;
@@ -235,11 +244,13 @@
       if (e.pointerId !== this.pointer) return;
       this.pointer = null;
       if (this.page.running) this.send(2, e, false);
+      this.touchZone = null;
     }
 
     onPointerLost(e) {
       if (e.pointerId !== this.pointer) return;
       this.pointer = null;
+      this.touchZone = null;
       if (this.page.running) this.page.call('_rgb_pointer', this.kind, 3, 0, 0, 0);
     }
   }
@@ -607,18 +618,36 @@
 
     // Touches that begin on a control work it; the rest of the window lets the page scroll
     // (its canvas allows panning). A zone that allows none lies over each control and over the
-    // caption bar with its close box.
+    // caption bar with its close box. A finger is wider than the classic controls: a control's
+    // zone reaches above and below it, towards a finger's width but at most half way to the
+    // next control, and a touch in it counts as on the control's nearest row (Surface.send).
     syncTouchZones() {
       const zones = $('touch-zones');
-      const rects = this.state.controls.filter((c) => c.role !== 'img').map((c) => ({ x: c.x, y: c.y, w: c.w, h: c.h }));
-      if (this.state.client) rects.push({ x: 0, y: 0, w: this.window.width, h: this.state.client.y });
+      const all = this.state.controls;
+      const client = this.state.client || { x: 0, y: 0, w: this.window.width, h: this.window.height };
+      const reach = Math.ceil(FINGER_CSS_PX * this.dpr / this.zoom); // in framebuffer pixels
+      const rects = all.filter((c) => c.role !== 'img').map((c) => {
+        const grow = Math.max(0, Math.floor((reach - c.h) / 2));
+        let top = Math.max(client.y, c.y - grow), bottom = Math.min(client.y + client.h, c.y + c.h + grow);
+        for (const o of all) {
+          if (o === c || o.x >= c.x + c.w || o.x + o.w <= c.x) continue;
+          if (o.y >= c.y + c.h) bottom = Math.min(bottom, c.y + c.h + Math.floor((o.y - c.y - c.h) / 2));
+          else if (o.y + o.h <= c.y) top = Math.max(top, c.y - Math.floor((c.y - o.y - o.h) / 2));
+        }
+        return { x: c.x, y: top, w: c.w, h: bottom - top, control: { y: c.y, h: c.h } };
+      });
+      if (this.state.client) rects.push({ x: 0, y: 0, w: this.window.width, h: this.state.client.y, control: null });
       while (zones.children.length < rects.length) {
         const zone = document.createElement('div');
         zone.className = 'zone';
         zones.append(zone);
       }
       while (zones.children.length > rects.length) zones.lastChild.remove();
-      rects.forEach((r, i) => this.place(zones.children[i], r));
+      rects.forEach((r, i) => {
+        const zone = zones.children[i];
+        zone.rgbZone = r;
+        this.place(zone, r);
+      });
     }
   }
 
