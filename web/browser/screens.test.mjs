@@ -36,10 +36,10 @@ async function inView(options, body) {
 }
 
 // Where the window lies and how the browser shows it, in device pixels of the document.
-function facts(page) {
-  return page.evaluate(async () => {
+function facts(page, canvas = 'window-canvas') {
+  return page.evaluate(async (id) => {
     const p = window.rgbPage;
-    const c = document.getElementById('window-canvas');
+    const c = document.getElementById(id);
     const box = await new Promise((resolve) => {
       const o = new ResizeObserver((entries) => {
         o.disconnect();
@@ -58,18 +58,18 @@ function facts(page) {
       view: [document.documentElement.clientWidth, innerHeight],
       scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
     };
-  });
+  }, canvas);
 }
 
 // The canvas's own pixels (the framebuffer), RGBA.
-async function canvasPixels(page) {
-  const { width, height, base64 } = await page.evaluate(() => {
-    const c = document.getElementById('window-canvas');
+async function canvasPixels(page, canvas = 'window-canvas') {
+  const { width, height, base64 } = await page.evaluate((id) => {
+    const c = document.getElementById(id);
     const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
     let s = '';
     for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
     return { width: c.width, height: c.height, base64: btoa(s) };
-  });
+  }, canvas);
   return { width, height, data: Buffer.from(base64, 'base64') };
 }
 
@@ -143,6 +143,38 @@ describe('exact on the device-pixel grid', () => {
       const d = diff(shown, enlarged(await canvasPixels(page), z));
       assert.equal(d.count, 0, `the screen shows the canvas exactly: ${JSON.stringify(d.bounds)}`);
       assert.deepEqual(around(shot, x0, y0, w, h), ['255,255,255'], 'no blended line along the window\'s edges');
+    }));
+  }
+});
+
+describe('the exception box on the grid and at the zoom', () => {
+  const BOXES = [
+    { name: 'zoom 2 on a phone at density 3', dpr: 3, width: 360, height: 640, zoom: 2 },
+    { name: 'zoom 1 at density 1.25, 801 x 601', dpr: 1.25, width: 801, height: 601, zoom: 1 },
+  ];
+  for (const row of BOXES) {
+    test(row.name, () => inView({ ...row, touch: true }, async ({ page }) => {
+      await page.evaluate(() => window.rgbPage.call('_rgb_refuse_timers', 1));
+      const c = await control(page, SWITCHES[0]);
+      const { client } = await state(page);
+      const p = await clientPoint(page, c.x - client.x + Math.floor(c.w / 2), c.y - client.y + Math.floor(c.h / 2));
+      await page.touchscreen.tap(p.x, p.y);
+      await page.waitForSelector('#box-layer:not([hidden])');
+      await page.waitForTimeout(50);
+      const f = await facts(page, 'box-canvas');
+      const z = f.zoom;
+      assert.equal(z, row.zoom);
+      assert.deepEqual(f.box, [f.canvas[0] * z, f.canvas[1] * z]);
+      assert.ok(f.at.every(onWholePixel), `the box lies on whole device pixels: ${f.at}`);
+      const shot = await fullScreenshot(page);
+      const [x0, y0] = f.at.map(Math.round);
+      const d = diff(crop(shot, x0, y0, f.box[0], f.box[1]), enlarged(await canvasPixels(page, 'box-canvas'), z));
+      assert.equal(d.count, 0, `the screen shows the box exactly: ${JSON.stringify(d.bounds)}`);
+      // Its OK covers the whole box, at the zoom.
+      const ok = await page.evaluate(() => { const r = document.getElementById('box-ok').getBoundingClientRect(); return [r.width, r.height]; });
+      assert.deepEqual(ok.map((v) => Math.round(v * f.dpr)), f.box);
+      await page.keyboard.press('Enter');
+      assert.equal(await page.isHidden('#box-layer'), true);
     }));
   }
 });
