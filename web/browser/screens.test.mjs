@@ -372,11 +372,21 @@ describe('installable and offline', () => {
     assert.equal(manifest.display, 'standalone');
     assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
     const sizes = [];
+    const decode = async (address) => {
+      const bytes = Buffer.from(await (await fetch(address)).arrayBuffer());
+      return golden(decoder, server, 'data:image/png;base64,' + bytes.toString('base64'));
+    };
+    const program = await decode(new URL('icon.png', url));
     for (const icon of manifest.icons) {
-      const bytes = Buffer.from(await (await fetch(new URL(icon.src, url))).arrayBuffer());
-      const img = await golden(decoder, server, 'data:image/png;base64,' + bytes.toString('base64'));
+      const img = await decode(new URL(icon.src, url));
       assert.equal(`${img.width}x${img.height}`, icon.sizes, icon.src);
       sizes.push(icon.sizes);
+      // The program's icon, each pixel a square of pixels, centred.
+      const k = Math.floor(img.width / Math.max(program.width, program.height));
+      const [w, h] = [program.width * k, program.height * k];
+      const [x0, y0] = [Math.floor((img.width - w) / 2), Math.floor((img.height - h) / 2)];
+      assert.equal(diff(crop(img, x0, y0, w, h), enlarged(program, k)).count, 0, `${icon.src} is the icon enlarged ${k} times`);
+      assert.equal(img.data[3], 0, 'transparent around it');
     }
     assert.deepEqual(sizes.sort(), ['192x192', '512x512']);
   }));
