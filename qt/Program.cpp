@@ -11,7 +11,6 @@
 #include <QThread>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <cstdio>
 #include <future>
 #include <sys/socket.h>
@@ -102,11 +101,11 @@ void SayWhyNot(const std::string& module, const std::string& problem)
 }
 
 // While the application object is made: Qt opens the display itself, and when it cannot, its
-// platform plugins warn and Qt then ends the process with a fatal message of its own. Their
-// warnings are held back; at the fatal message, when the display indeed does not answer, the
-// program says so in its own words and exits 1 as it would have before making the application
-// object. Opening the display once more only on that path spares every start a connection of
-// its own. Otherwise the held warnings are passed on as they came.
+// platform plugins warn and Qt then ends the process with a fatal message of its own. Qt's
+// warnings from that thread meanwhile are held back; at the fatal message, when the display
+// indeed does not answer, the program says so in its own words and exits 1 as it would have
+// before making the application object. Opening the display once more only on that path spares
+// every start a connection of its own. Otherwise the held warnings are passed on as they came.
 struct HeldMessage {
     QtMsgType type;
     std::string category;
@@ -128,20 +127,18 @@ void PassOnHeldPlatformMessages()
 void WhileQtOpensTheDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (std::this_thread::get_id() == openingThread) {
-        if (type != QtFatalMsg && context.category
-            && (std::strcmp(context.category, "qt.qpa.xcb") == 0 || std::strcmp(context.category, "qt.qpa.plugin") == 0)) {
-            heldPlatformMessages.push_back({type, context.category, message});
+        // Every platform plugin tried warns in a category of its own, some in none.
+        if (type != QtFatalMsg) {
+            heldPlatformMessages.push_back({type, context.category ? context.category : "default", message});
             return;
         }
-        if (type == QtFatalMsg) {
-            if (const auto problem = MissingDisplay()) {
-                SayWhyNot(refusingModule, *problem);
-                std::fflush(stdout);
-                std::fflush(stderr);
-                std::_Exit(1);
-            }
-            PassOnHeldPlatformMessages();
+        if (const auto problem = MissingDisplay()) {
+            SayWhyNot(refusingModule, *problem);
+            std::fflush(stdout);
+            std::fflush(stderr);
+            std::_Exit(1);
         }
+        PassOnHeldPlatformMessages();
     }
     qtHandlerBefore(type, context, message);
 }

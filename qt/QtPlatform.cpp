@@ -38,6 +38,9 @@ void QtTimerService::Halt()
     halted_ = true;
     for (const auto& [id, tick] : ticks_)
         killTimer(id);
+    // Forgotten with them: the forms' destruction stops them again, and Qt warns of every id
+    // killed twice.
+    ticks_.clear();
 }
 
 void QtTimerService::timerEvent(QTimerEvent* event)
