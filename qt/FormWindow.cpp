@@ -148,8 +148,19 @@ void FormWindow::ApplyWindowManagerHints()
     }
 }
 
+bool FormWindow::ImageMadeAtResize()
+{
+    // X11's and the offscreen platform's stores make their image when they are resized. Others
+    // (Wayland's) have one only from their first paint on, and asking them for it before
+    // dereferences nothing.
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform == QLatin1String("offscreen");
+}
+
 render::Pixel* FormWindow::BackingPixels()
 {
+    if (!backingReady_)
+        return nullptr;
     // Qt's image of the window, when it has the framebuffer's layout: 32-bit opaque pixels, the
     // window's size, rows without padding (not so on a scaled screen, for one).
     QBackingStore* store = backingStore();
@@ -168,11 +179,15 @@ void FormWindow::PaintFirstFrameAhead()
     // Qt would make its image at the first paint, after the map. The first touch of that much
     // new memory costs about as much as painting it; both happen on the thread instead, while
     // show() does what takes longer still.
+    // Elsewhere the first frame is painted at the first paint, as Qt asks for it.
+    if (!ImageMadeAtResize())
+        return;
     winId();
     if (QGuiApplication::platformName() == QLatin1String("xcb") && windowHandle())
         windowHandle()->installEventFilter(this);
     if (QBackingStore* store = backingStore())
         store->resize(size());
+    backingReady_ = true;
     if (render::Pixel* pixels = BackingPixels())
         host_.PaintAhead(pixels);
 }
@@ -181,6 +196,8 @@ void FormWindow::paintEvent(QPaintEvent* e)
 {
     // The renderer paints straight into what Qt shows: no second copy of the window's pixels
     // and no blit. A new image of Qt's is painted whole; a stale one is never read.
+    // Qt paints into its store's image now, which every store has by this time.
+    backingReady_ = true;
     QPoint offset;
     QPaintDevice* target = redirected(&offset);
     render::Pixel* pixels = BackingPixels();

@@ -55,6 +55,8 @@ protected:
 
 private:
     void ApplyWindowManagerHints();
+    // Whether the platform's backing store has its image as soon as it is sized, before the show.
+    static bool ImageMadeAtResize();
     render::Pixel* BackingPixels();
     void UpdateCursor(QPoint at);
 
@@ -63,6 +65,9 @@ private:
     std::unique_ptr<FormAccessibility> accessibility_;
     comp::TCursor shownCursor_ = comp::TCursor::Default;
     bool exposing_ = false;
+    // Whether Qt's backing store may be asked for its image: once it was sized where the
+    // platform makes the image then, else from the first paint on.
+    bool backingReady_ = false;
 };
 
 } // namespace qt
