@@ -38,16 +38,41 @@ QByteArray ReadResource(const QString& path)
 
 int signalPipe[2] = {-1, -1};
 
+// What the process ends with when a termination signal's orderly way out takes too long: 1 while
+// the start-up error box is up, else 0, as the loops it ends would return.
+volatile std::sig_atomic_t exitCodeIfStuck = 0;
+// How long the loops have to end after a termination signal. The GUI thread can be blocked for
+// minutes (Qt's screen-reader bridge waits on a session bus that accepts and never answers), and
+// the signal would then do nothing at all.
+constexpr unsigned kSignalGraceSeconds = 2;
+
+void EndStuckProcess(int) { std::_Exit(exitCodeIfStuck); }
+
 void OnTerminationSignal(int)
 {
     const char c = 1;
     [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
+    // A second signal keeps the first one's deadline.
+    if (const unsigned left = ::alarm(kSignalGraceSeconds))
+        ::alarm(left);
 }
 
-// SIGTERM and SIGINT end the program at once, whatever loop runs: every running loop is told to
-// end (QApplication::quit would only end the main one, and only once it runs). The exit code is
-// that of what they end: 0 from the window, 1 from the start-up error box, as if it was
-// dismissed, since the program still did not start.
+// Once the program has ended in order, a termination signal's deadline must not end the process
+// that goes on (tests run the program several times in one process).
+struct SignalDeadlineReset {
+    ~SignalDeadlineReset()
+    {
+        ::alarm(0);
+        exitCodeIfStuck = 0;
+    }
+};
+
+// SIGTERM, SIGINT and SIGHUP (the terminal it was started from closed) end the program at once,
+// whatever loop runs: every running loop is told to end (QApplication::quit would only end the
+// main one, and only once it runs). The exit code is that of what they end: 0 from the window, 1
+// from the start-up error box, as if it was dismissed, since the program still did not start.
+// Should the loops not have ended within the grace period, the process ends itself with that
+// same code.
 void QuitOnTerminationSignals(QObject* parent)
 {
     // Made once per process: a second application object (tests run several) reuses it.
@@ -65,6 +90,11 @@ void QuitOnTerminationSignals(QObject* parent)
     sa.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+    struct sigaction stuck = {};
+    stuck.sa_handler = EndStuckProcess;
+    sigemptyset(&stuck.sa_mask);
+    sigaction(SIGALRM, &stuck, nullptr);
 }
 
 // The icon's pixels as they were made at build time: nothing to read or decode.
@@ -179,6 +209,8 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     // Qt takes the first thread that asks for its thread data as the main one: this thread asks
     // before the form's thread below reads the resources through Qt.
     QThread::currentThread();
+    // Declared first, so that it goes last: after the threads below are waited for.
+    SignalDeadlineReset signalDeadlineReset;
     // The form is built on a thread of its own while Qt starts. Not so when the hooks replace
     // the description or the pictures: they run where the form is read, as they expect.
     std::future<std::unique_ptr<TForm1>> formAhead;
@@ -261,6 +293,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
         Form1 = nullptr;
         const std::string message = StartupErrorText(e, module);
         setIcon();
+        exitCodeIfStuck = 1;
         if (hooks.startupErrorBox)
             hooks.startupErrorBox("Application Error", message);
         else
