@@ -227,8 +227,9 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     // a Wayland compositor places windows itself and frames them its own way. On a Wayland
     // desktop with XWayland, run through it unless a platform was named; Wayland stays the
     // fallback.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && !qEnvironmentVariableIsEmpty("DISPLAY"))
+    const bool x11First = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && !qEnvironmentVariableIsEmpty("DISPLAY");
+    if (x11First)
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     const std::string exe = argc > 0 && argv[0] ? argv[0] : "rgbmodel";
     const std::string module = exe.substr(exe.find_last_of('/') == std::string::npos ? 0 : exe.find_last_of('/') + 1);
@@ -246,6 +247,10 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
     qInstallMessageHandler(qtHandlerBefore);
+    // X11 was tried first by the program's own choice: that it did not answer and Wayland did is
+    // no news to the user of a Wayland desktop.
+    if (x11First && QGuiApplication::platformName() == QLatin1String("wayland"))
+        heldPlatformMessages.clear();
     PassOnHeldPlatformMessages();
     // Qt's screen-reader bridge begins, when the window is first shown, by connecting to the
     // session bus, and waits for that (with no bus at all, D-Bus first tries to launch one).
