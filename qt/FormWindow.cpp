@@ -2,6 +2,7 @@
 #include "qt/FormWindow.h"
 
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
+#include <new>
 
 #include "qt/Accessibility.h"
 #include "qt/Input.h"
@@ -192,7 +194,43 @@ void FormWindow::PaintFirstFrameAhead()
         host_.PaintAhead(pixels);
 }
 
+namespace {
+std::optional<std::string> imageFailure;
+}
+
+std::optional<std::string> FormWindow::TakeImageFailure()
+{
+    std::optional<std::string> failure;
+    failure.swap(imageFailure);
+    return failure;
+}
+
+void FormWindow::ImageFailed()
+{
+    if (!imageFailure)
+        imageFailure = "the window's image (" + std::to_string(width()) + " x " + std::to_string(height())
+                       + " pixels) could not be made: not enough memory";
+    QCoreApplication::exit(1);
+}
+
 void FormWindow::paintEvent(QPaintEvent* e)
+{
+    // Qt's image is null when it had no memory for it, and nothing can be painted then.
+    QBackingStore* store = backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (device && device->devType() == QInternal::Image && static_cast<QImage*>(device)->isNull()) {
+        ImageFailed();
+        return;
+    }
+    try {
+        PaintOnto(e);
+    } catch (const std::bad_alloc&) {
+        // The framebuffer of the host's own, for a copy: no memory for it either.
+        ImageFailed();
+    }
+}
+
+void FormWindow::PaintOnto(QPaintEvent* e)
 {
     // The renderer paints straight into what Qt shows: no second copy of the window's pixels
     // and no blit. A new image of Qt's is painted whole; a stale one is never read.
@@ -213,6 +251,10 @@ void FormWindow::paintEvent(QPaintEvent* e)
         host_.Detach(false);
     host_.Paint();
     QPainter p(this);
+    if (!p.isActive()) {
+        ImageFailed();
+        return;
+    }
     const QImage image = ImageOver(host_.Frame());
     // One rectangle clip per copy: under a clip of several rectangles Qt's raster engine copies
     // through its span functions and hands large areas to its thread pool, which would wake two

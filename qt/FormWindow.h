@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "components/Forms.h"
 #include "host/FormHost.h"
@@ -31,6 +33,10 @@ public:
     // once show() has returned, before anything else reaches the form.
     void PaintFirstFrameAhead();
     void FinishFirstFrame() { host_.FinishPaintAhead(); }
+
+    // Why a window could not be shown, when its image could not be made (no memory for it): the
+    // loop was told to end, and start-up reports this instead of a window that paints nothing.
+    static std::optional<std::string> TakeImageFailure();
 
     // Where a control lies in the window (tests and tools post input there).
     static QRect RectOf(const comp::TControl* control);
@@ -59,6 +65,8 @@ private:
     static bool ImageMadeAtResize();
     render::Pixel* BackingPixels();
     void UpdateCursor(QPoint at);
+    void ImageFailed();
+    void PaintOnto(QPaintEvent* event);
 
     comp::TForm* form_;
     host::FormHost host_;

@@ -12,7 +12,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
+#include <exception>
 #include <future>
+#include <new>
 #include <sys/socket.h>
 #include <thread>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "qt/QtPlatform.h"
 #include "render/ClassicFace.h"
 #include "qt/IconPixels.h"
+#include "qt/Limits.h"
 #include "qt/Screen.h"
 
 namespace qt {
@@ -124,6 +127,19 @@ std::unique_ptr<TForm1> BuildMainForm()
     return CreateMainForm(EmbeddedFormText(), EmbeddedResources(), 0);
 }
 
+// Work started on a thread of its own, to be waited for through the future. Without a thread
+// to be had (a tight limit on memory or on processes) there is no future, and the work is done
+// where it would be without one.
+template <typename Work>
+auto StartAhead(Work work) -> std::future<decltype(work())>
+{
+    try {
+        return std::async(std::launch::async, std::move(work));
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
 // Why the program cannot start on this display, on the standard error stream.
 void SayWhyNot(const std::string& module, const std::string& problem)
 {
@@ -146,12 +162,26 @@ std::string refusingModule;
 std::thread::id openingThread;
 std::vector<HeldMessage> heldPlatformMessages;
 
+// Qt says only in a warning that it could not start a thread of its own (its X11 event reader,
+// its bus connection), and goes on without it: with a window that paints nothing or takes no
+// input. Without its threads the program cannot run; it says so and exits 1 at once.
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    qtHandlerBefore(type, context, message);
+    if (message.startsWith(QLatin1String("QThread::start: Thread creation error"))) {
+        SayWhyNot(refusingModule, "a thread of Qt's could not be started: too little memory, or too many processes" + AddressSpaceNote());
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+}
+
 void PassOnHeldPlatformMessages()
 {
     std::vector<HeldMessage> held;
     held.swap(heldPlatformMessages);
     for (const HeldMessage& m : held)
-        qtHandlerBefore(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.c_str()), m.text);
+        OnQtMessage(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.c_str()), m.text);
 }
 
 void WhileQtOpensTheDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -168,9 +198,40 @@ void WhileQtOpensTheDisplay(QtMsgType type, const QMessageLogContext& context, c
             std::fflush(stderr);
             std::_Exit(1);
         }
+        // The display answers and Qt still has no platform for it: its plugin could not be
+        // loaded or started (no memory left for it, for one). The plugins' own warnings say why;
+        // Qt's fatal message would only abort.
         PassOnHeldPlatformMessages();
+        SayWhyNot(refusingModule, "the display answers, but Qt could not start its platform plugin for it" + AddressSpaceNote());
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(1);
     }
-    qtHandlerBefore(type, context, message);
+    OnQtMessage(type, context, message);
+}
+
+// Qt's own code (its bus connection, for one) throws std::bad_alloc when memory runs out, out of
+// its event handlers and through its loops, which cannot carry it: the process would abort with
+// the runtime's note. The program says why it cannot go on and exits 1; any other escaping
+// error ends the process as before.
+std::terminate_handler terminateBefore = nullptr;
+
+[[noreturn]] void OnTerminate()
+{
+    if (const std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::bad_alloc&) {
+            SayWhyNot(refusingModule, "not enough memory to go on" + AddressSpaceNote());
+            std::fflush(stdout);
+            std::fflush(stderr);
+            std::_Exit(1);
+        } catch (...) {
+        }
+    }
+    if (terminateBefore)
+        terminateBefore();
+    std::abort();
 }
 
 } // namespace
@@ -215,7 +276,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     // the description or the pictures: they run where the form is read, as they expect.
     std::future<std::unique_ptr<TForm1>> formAhead;
     if (!hooks.resources && !hooks.formText)
-        formAhead = std::async(std::launch::async, BuildMainForm);
+        formAhead = StartAhead(BuildMainForm);
     // Whatever path leaves this function, the future from std::async waits for the thread first.
     // Frames reach the X server through the connection itself, not a shared memory segment: a
     // shared segment may be painted again only once the server has read it, so each repaint
@@ -237,16 +298,28 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
         SayWhyNot(module, problem);
         return 1;
     };
+    if (const auto problem = TooFewDescriptors())
+        return refuse(*problem);
+    if (const auto problem = TooLittleAddressSpace())
+        return refuse(*problem);
     const double scaleAsked = TakeOverScaling();
     if (const auto problem = MissingDisplay(nullptr, false))
         return refuse(*problem);
     refusingModule = module;
     openingThread = std::this_thread::get_id();
     qtHandlerBefore = qInstallMessageHandler(WhileQtOpensTheDisplay);
+    terminateBefore = std::set_terminate(OnTerminate);
+    struct MessageHandlerReset {
+        ~MessageHandlerReset()
+        {
+            qInstallMessageHandler(qtHandlerBefore);
+            std::set_terminate(terminateBefore);
+        }
+    } messageHandlerReset;
     // The program takes no command line: Qt sees only the program's name, not its options.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
-    qInstallMessageHandler(qtHandlerBefore);
+    qInstallMessageHandler(OnQtMessage);
     // X11 was tried first by the program's own choice: that it did not answer and Wayland did is
     // no news to the user of a Wayland desktop.
     if (x11First && QGuiApplication::platformName() == QLatin1String("wayland"))
@@ -256,7 +329,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     // session bus, and waits for that (with no bus at all, D-Bus first tries to launch one).
     // Connected on a thread of its own while the window is built, the bridge finds the
     // connection made; its outcome is the same.
-    std::future<void> sessionBus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
+    std::future<void> sessionBus = StartAhead([] { QDBusConnection::sessionBus(); });
     QApplication::setApplicationName(QStringLiteral("rgbmodel"));
     // Ties a native Wayland window to its menu entry; on X11 the window class does that.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.rgbmodel.RgbModel"));
@@ -311,6 +384,8 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     // The window and its timers go before the process ends; no tick comes after the close.
     comp::Application().DestroyForms();
     Form1 = nullptr;
+    if (const auto problem = FormWindow::TakeImageFailure())
+        return refuse(*problem + AddressSpaceNote());
     return 0;
 }
 
