@@ -60,10 +60,14 @@ std::optional<std::string> TooLittleAddressSpace()
 
 std::string AddressSpaceNote()
 {
+    std::string note;
     rlimit limit = {};
-    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return {};
-    return "; the address space is limited to " + std::to_string(limit.rlim_cur / (1024 * 1024)) + " MiB (ulimit -v)";
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        note += "; the address space is limited to " + std::to_string(limit.rlim_cur / (1024 * 1024)) + " MiB (ulimit -v)";
+    // Each new thread reserves a stack of this size: past a gigabyte, few of them fit.
+    if (::getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur >= (1ULL << 30))
+        note += "; every thread's stack takes " + std::to_string(limit.rlim_cur / (1024 * 1024)) + " MiB (ulimit -s)";
+    return note;
 }
 
 } // namespace qt

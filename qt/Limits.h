@@ -33,7 +33,8 @@ std::optional<std::string> TooLittleAddressSpace(long long limit);
 std::optional<std::string> TooLittleAddressSpace();
 
 // What start-up adds to a refusal for want of memory or threads: the limit on the address space
-// when one is set ("; the address space is limited to 100 MiB (ulimit -v)"), else nothing.
+// when one is set ("; the address space is limited to 100 MiB (ulimit -v)") and a thread stack
+// size of a gigabyte or more, else nothing.
 std::string AddressSpaceNote();
 
 } // namespace qt

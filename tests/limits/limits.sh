@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under tight process limits, each set in a child shell before it starts
-# (ulimit -v: the address space, ulimit -n: open files): every step gives either a working window
+# (ulimit -v: the address space, ulimit -n: open files, ulimit -s: the stack every new thread
+# reserves, so large that no thread can be had): every step gives either a working window
 # (its start pixels on the screen, SIGTERM ends it with 0) or exit code 1 with the program's own
 # message; never a signal, a hang, or a window that paints nothing. Which of the two an address
 # space step above the program's minimum gives depends on the machine, and may differ between
@@ -25,23 +26,23 @@ passes=0
 skipped=0
 fail() { echo "FAIL: $*"; [ -f "$work/app.log" ] && head -c 2000 "$work/app.log"; failures=$((failures + 1)); }
 pass() { passes=$((passes + 1)); }
-# AddressSanitizer reserves terabytes of address space before main(): no address limit leaves
-# it room to start.
+# AddressSanitizer reserves terabytes of address space before main() and stacks of its own for
+# every thread: the memory steps measure it, not the program, and are left out there.
 asan=no
 ldd "$exe" 2>/dev/null | grep -q libasan && asan=yes
 
 start_xvfb || { echo "FAIL: Xvfb did not start"; exit 1; }
 
-# name, limit, value (KiB for -v), what it must give (either: a window or a refusal; window;
+# name, limit, value (KiB for -v and -s), what it must give (either: a window or a refusal; window;
 # refused), and for a refusal what its message names
 while read -r name limit value want names; do
-  if [ "$limit" = v ] && [ "$asan" = yes ]; then skipped=$((skipped + 1)); continue; fi
+  if [ "$limit" != n ] && [ "$asan" = yes ]; then skipped=$((skipped + 1)); continue; fi
   # As ulimit sets it (soft and hard), in a child started with the standard three descriptors
   # only: what the test runner left open would count against the descriptor limit, and with
   # none free the dynamic loader fails before the program runs.
   python3 -c '
 import os, resource, sys
-which = {"v": (resource.RLIMIT_AS, 1024), "n": (resource.RLIMIT_NOFILE, 1)}[sys.argv[1]]
+which = {"v": (resource.RLIMIT_AS, 1024), "n": (resource.RLIMIT_NOFILE, 1), "s": (resource.RLIMIT_STACK, 1024)}[sys.argv[1]]
 value = int(sys.argv[2]) * which[1]
 resource.setrlimit(which[0], (value, value))
 os.closerange(3, 4096)
@@ -107,6 +108,7 @@ files_6 n 6 refused ulimit+-n
 files_8 n 8 refused ulimit+-n
 files_16 n 16 refused ulimit+-n
 files_64 n 64 window -
+stack_32g s 33554432 refused ulimit+-s
 ROWS
 
 echo "limits: $passes passed, $failures failed, $skipped skipped"
