@@ -272,6 +272,17 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     QThread::currentThread();
     // Declared first, so that it goes last: after the threads below are waited for.
     SignalDeadlineReset signalDeadlineReset;
+    const std::string exe = argc > 0 && argv[0] ? argv[0] : "rgbmodel";
+    const std::string module = exe.substr(exe.find_last_of('/') == std::string::npos ? 0 : exe.find_last_of('/') + 1);
+    const auto refuse = [&module](const std::string& problem) {
+        SayWhyNot(module, problem);
+        return 1;
+    };
+    // Before anything starts: what cannot be had later is refused now.
+    if (const auto problem = TooFewDescriptors())
+        return refuse(*problem);
+    if (const auto problem = TooLittleAddressSpace())
+        return refuse(*problem);
     // The form is built on a thread of its own while Qt starts. Not so when the hooks replace
     // the description or the pictures: they run where the form is read, as they expect.
     std::future<std::unique_ptr<TForm1>> formAhead;
@@ -292,16 +303,6 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
         && !qEnvironmentVariableIsEmpty("DISPLAY");
     if (x11First)
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
-    const std::string exe = argc > 0 && argv[0] ? argv[0] : "rgbmodel";
-    const std::string module = exe.substr(exe.find_last_of('/') == std::string::npos ? 0 : exe.find_last_of('/') + 1);
-    const auto refuse = [&module](const std::string& problem) {
-        SayWhyNot(module, problem);
-        return 1;
-    };
-    if (const auto problem = TooFewDescriptors())
-        return refuse(*problem);
-    if (const auto problem = TooLittleAddressSpace())
-        return refuse(*problem);
     const double scaleAsked = TakeOverScaling();
     if (const auto problem = MissingDisplay(nullptr, false))
         return refuse(*problem);

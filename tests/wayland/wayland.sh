@@ -28,6 +28,12 @@ passes=0
 fail() { echo "FAIL: $*"; [ -f "$work/app.log" ] && cat "$work/app.log"; failures=$((failures + 1)); }
 pass() { passes=$((passes + 1)); }
 
+# Under AddressSanitizer: what Qt's Wayland plugin keeps until exit is found by whole stacks, as
+# the suppressions name its libraries (their code has no frame pointers for the fast unwinder).
+if ldd "$exe" 2>/dev/null | grep -q libasan; then
+  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0
+fi
+
 socket=rgb-test-wayland
 # --debug lets weston's screenshot client in.
 (cd "$work" && exec weston --backend=headless-backend.so --use-pixman --no-config --debug --idle-time=0 \
