@@ -324,7 +324,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     // X11 was tried first by the program's own choice: that it did not answer and Wayland did is
     // no news to the user of a Wayland desktop.
     if (x11First && QGuiApplication::platformName() == QLatin1String("wayland"))
-        heldPlatformMessages.clear();
+        std::erase_if(heldPlatformMessages, [](const HeldMessage& m) { return m.category.starts_with("qt.qpa."); });
     PassOnHeldPlatformMessages();
     // Qt's screen-reader bridge begins, when the window is first shown, by connecting to the
     // session bus, and waits for that (with no bus at all, D-Bus first tries to launch one).
