@@ -56,10 +56,11 @@ screenshot() { # wayland|x11
     DISPLAY=$x_display import -window root "$work/screen.png" 2>/dev/null
   fi
 }
-# Waits up to 10 s for IMAGE [rectangle] on the display's screen.
+# Waits up to 10 s for IMAGE [rectangle] on the display's screen, while the program runs.
 shows() { # wayland|x11 image [x,y,w,h]
   for _ in $(seq 40); do
     screenshot "$1" && python3 "$here/find_image.py" "$work/screen.png" "$golden/$2" ${3:-} >/dev/null && return 0
+    kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.25
   done
   cp "$work/screen.png" "${TMPDIR:-/tmp}/rgbmodel-wayland-$name.png" 2>/dev/null
@@ -79,8 +80,13 @@ while read -r name vars on program shown want; do
   env "${assignments[@]}" "$run" >"$work/app.log" 2>&1 &
   app_pid=$!
   if ! shows "$on" "$image" "$crop"; then
-    fail "$name: $image not on the $on screen (kept as ${TMPDIR:-/tmp}/rgbmodel-wayland-$name.png)"
-    kill -KILL "$app_pid"; wait "$app_pid" 2>/dev/null; app_pid=; continue
+    if kill -0 "$app_pid" 2>/dev/null; then
+      fail "$name: $image not on the $on screen (kept as ${TMPDIR:-/tmp}/rgbmodel-wayland-$name.png)"
+      kill -KILL "$app_pid"; wait "$app_pid" 2>/dev/null
+    else
+      wait "$app_pid"; fail "$name: the program ended with $? before $image was on the $on screen"
+    fi
+    app_pid=; continue
   fi
   kill -TERM "$app_pid"
   for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
