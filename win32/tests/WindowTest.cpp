@@ -202,6 +202,49 @@ TEST_F(WindowTest, KeyMessagesReachTheViewWithTheirShiftState)
     SetKeyboardState(keys);
 }
 
+// The window menu's keys are the system's: Alt+Space becomes the window menu's command (the
+// hook below takes it, so that no menu loop starts) and never reaches the view as Space; other
+// Alt+characters open nothing and the keys without Alt still reach the view.
+TEST_F(WindowTest, AltSpaceIsTheWindowMenusAndOtherKeysStayTheViews)
+{
+    std::vector<std::string> commands;
+    window->messageHook = [&](UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+        if (msg != WM_SYSCOMMAND)
+            return false;
+        commands.push_back(std::to_string(wp & 0xFFF0) + " " + std::to_string(lp));
+        result = 0;
+        return true;
+    };
+    constexpr LPARAM kAlt = 1 | (1 << 29);
+    struct Row {
+        const char* name;
+        UINT msg;
+        WPARAM key;
+        LPARAM lp;
+        std::vector<std::string> viewSees, systemGets;
+    };
+    const std::string keyMenu = std::to_string(SC_KEYMENU);
+    const Row rows[] = {
+        {"alt space pressed", WM_SYSKEYDOWN, VK_SPACE, kAlt, {}, {}},
+        {"alt space as a character", WM_SYSCHAR, ' ', kAlt, {}, {keyMenu + " 32"}},
+        {"alt space released", WM_SYSKEYUP, VK_SPACE, kAlt | (1u << 31), {}, {}},
+        {"alt letter as a character", WM_SYSCHAR, 'c', kAlt, {}, {}},
+        {"alt digit as a character", WM_SYSCHAR, '1', kAlt, {}, {}},
+        {"alt end", WM_SYSKEYDOWN, VK_END, kAlt, {"KeyDown End+Alt"}, {}},
+        {"space", WM_KEYDOWN, VK_SPACE, 1, {"KeyDown Space"}, {}},
+        {"space released", WM_KEYUP, VK_SPACE, 1 | (1u << 31), {"KeyUp Space"}, {}},
+        {"space as a character", WM_CHAR, ' ', 1, {}, {}},
+    };
+    for (const Row& row : rows) {
+        view.log.clear();
+        commands.clear();
+        SendMessageW(Hwnd(), row.msg, row.key, row.lp);
+        EXPECT_EQ(view.log, row.viewSees) << row.name;
+        EXPECT_EQ(commands, row.systemGets) << row.name;
+    }
+    window->messageHook = nullptr;
+}
+
 TEST(FrameStylesTest, TheFormsFrameGivesTheWindowStyles)
 {
     struct Row {

@@ -4,7 +4,7 @@
 # ours), on the display and in the Wine prefix of the run (scripts/windows.sh test).
 #   program.sh <case> <build dir> <source dir>
 # Cases: window (frame, place, taskbar window, icon, start pixels, screen reader, keys, a climbing
-# switch, close), scheme (another colour scheme is followed; the session end), density (a screen
+# switch, close), window-menu (Alt+Space: shown, closed, Move, Close), scheme (another colour scheme is followed; the session end), density (a screen
 # of 120 ppi), startup-error (the box, exit 1), installer (silent install, Start-menu entry, the
 # installed program, uninstall).
 set -uo pipefail
@@ -132,6 +132,31 @@ window)
   probe close >/dev/null
   finish_program
   expect "closed: exit code" "$exit_code" "0"
+  probe gone 5000 && echo "ok: no window left" || fail "a window is left"
+  ;;
+
+window-menu)
+  # The window menu from the keyboard, as on any window. Wine's menu in English: Move, Close.
+  LC_ALL=C.UTF-8 start_program "$build/rgbmodel.exe"
+  before=$(field outer "$(probe window 20000)")
+  probe keys 0x20+alt >/dev/null
+  expect "Alt+Space: the window menu shows" "$(field menu "$(probe menu 3000)")" "1"
+  probe keys 0x1B >/dev/null
+  expect "Escape: the menu closes" "$(field menu "$(probe menu 300)")" "0"
+  expect "Alt+Space left the red slider alone" "$(field child2 "$(probe accessible)")" "slider|Красный|0 = 0|focused "
+  # Wine then keeps the menu's keyboard mode on the frame (its menu loop, not the window): a
+  # second Escape leaves it, and the window's own keys reach it again.
+  probe keys 0x1B 0x23 >/dev/null
+  expect "End after the menu: red slider" "$(field child2 "$(probe accessible)")" "slider|Красный|255 = FF|focused "
+  # Move from the menu: the arrows move the window, not the slider; Enter ends the move.
+  probe keys 0x20+alt 0x4D 0x25 0x25 0x0D >/dev/null
+  after=$(field outer "$(probe window 2000)")
+  [ -n "$after" ] && [ "$after" != "$before" ] && echo "ok: moved from the menu ($before -> $after)" \
+    || fail "Alt+Space, M, Left, Left, Enter: the window stayed at '$after'"
+  expect "the move left the red slider alone" "$(field child2 "$(probe accessible)")" "slider|Красный|255 = FF|focused "
+  probe keys 0x20+alt 0x43 >/dev/null
+  finish_program
+  expect "Alt+Space, C: exit code" "$exit_code" "0"
   probe gone 5000 && echo "ok: no window left" || fail "a window is left"
   ;;
 

@@ -29,6 +29,14 @@ write_scheme_reg() {
 # look is on, and the colour scheme is the Windows default one.
 prepare_wine_prefix() {
   local log=$1
+  # A 64-bit prefix made before Wine's 32-bit half (wine32) was installed has no 32-bit system
+  # files, and with wine32 present every start goes through the 32-bit loader first and fails
+  # ("could not load kernel32.dll"); Wine cannot add them afterwards, so it is made again.
+  if [ -x /usr/lib/wine/wine ] && [ -d "$WINEPREFIX/drive_c/windows/syswow64" ] &&
+    [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
+    wineserver -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+  fi
   if [ ! -f "$WINEPREFIX/.rgb-ready" ]; then
     wineboot --init </dev/null >"$log" 2>&1
     local reg="$WINEPREFIX/rgb-setup.reg"

@@ -18,6 +18,8 @@
 //   winprobe endsession               asks whether the session may end, then ends it
 //   winprobe icon <file.exe>          the program file's MAINICON (its images' sizes and colours)
 //                                     and version information
+//   winprobe menu [timeout ms]        whether a pop-up menu (the window menu) shows within the
+//                                     time: menu=1 or menu=0
 #include <windows.h>
 #include <oleacc.h>
 
@@ -53,6 +55,27 @@ HWND WaitFor(const wchar_t* cls, DWORD timeoutMs, bool visible = true)
             return nullptr;
         Sleep(20);
     }
+}
+
+BOOL CALLBACK FindShownMenu(HWND h, LPARAM lp)
+{
+    wchar_t cls[16] = {};
+    GetClassNameW(h, cls, 16);
+    if (lstrcmpW(cls, L"#32768") == 0 && IsWindowVisible(h)) {
+        *reinterpret_cast<HWND*>(lp) = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int Menu(DWORD timeout)
+{
+    const DWORD start = GetTickCount();
+    HWND menu = nullptr;
+    while (EnumWindows(FindShownMenu, reinterpret_cast<LPARAM>(&menu)), !menu && GetTickCount() - start < timeout)
+        Sleep(20);
+    std::printf("menu=%d\n", menu ? 1 : 0);
+    return 0;
 }
 
 DWORD Timeout(int argc, char** argv, int i) { return argc > i ? static_cast<DWORD>(std::atol(argv[i])) : 15000; }
@@ -433,6 +456,8 @@ int main(int argc, char** argv)
         return Accessible();
     if (cmd == "icon" && argc == 3)
         return Icon(argv[2]);
+    if (cmd == "menu")
+        return Menu(Timeout(argc, argv, 2));
     if (cmd == "gone")
         return Gone(Timeout(argc, argv, 2));
     return 2;
