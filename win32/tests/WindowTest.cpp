@@ -13,10 +13,14 @@
 #include "components/FormReader.h"
 #include "win32/app/Keys.h"
 #include "win32/app/MainWindow.h"
+#include "win32/app/RunningMark.h"
 #include "win32/app/Text.h"
 #include "win32/app/Timers.h"
 
 namespace {
+
+// A key message's transition bit (the key goes up): the sign bit of a 32-bit LPARAM.
+constexpr LPARAM kKeyUp = static_cast<LPARAM>(static_cast<DWORD>(1u << 31));
 
 using comp::TKey;
 
@@ -180,7 +184,7 @@ TEST_F(WindowTest, KeyMessagesReachTheViewWithTheirShiftState)
     };
     const Row rows[] = {
         {"end", WM_KEYDOWN, VK_END, false, 1, "KeyDown End"},
-        {"end released", WM_KEYUP, VK_END, false, 1 | (1u << 31), "KeyUp End"},
+        {"end released", WM_KEYUP, VK_END, false, 1 | kKeyUp, "KeyUp End"},
         {"tab", WM_KEYDOWN, VK_TAB, false, 1, "KeyDown Tab"},
         {"shift tab", WM_KEYDOWN, VK_TAB, true, 1, "KeyDown Tab+Shift"},
         {"enter", WM_KEYDOWN, VK_RETURN, false, 1, "KeyDown Enter"},
@@ -227,12 +231,12 @@ TEST_F(WindowTest, AltSpaceIsTheWindowMenusAndOtherKeysStayTheViews)
     const Row rows[] = {
         {"alt space pressed", WM_SYSKEYDOWN, VK_SPACE, kAlt, {}, {}},
         {"alt space as a character", WM_SYSCHAR, ' ', kAlt, {}, {keyMenu + " 32"}},
-        {"alt space released", WM_SYSKEYUP, VK_SPACE, kAlt | (1u << 31), {}, {}},
+        {"alt space released", WM_SYSKEYUP, VK_SPACE, kAlt | kKeyUp, {}, {}},
         {"alt letter as a character", WM_SYSCHAR, 'c', kAlt, {}, {}},
         {"alt digit as a character", WM_SYSCHAR, '1', kAlt, {}, {}},
         {"alt end", WM_SYSKEYDOWN, VK_END, kAlt, {"KeyDown End+Alt"}, {}},
         {"space", WM_KEYDOWN, VK_SPACE, 1, {"KeyDown Space"}, {}},
-        {"space released", WM_KEYUP, VK_SPACE, 1 | (1u << 31), {"KeyUp Space"}, {}},
+        {"space released", WM_KEYUP, VK_SPACE, 1 | kKeyUp, {"KeyUp Space"}, {}},
         {"space as a character", WM_CHAR, ' ', 1, {}, {}},
     };
     for (const Row& row : rows) {
@@ -447,3 +451,20 @@ TEST(TimersTest, ATickMayStopItsOwnTimerAndARefusalGivesNoId)
 }
 
 } // namespace
+
+TEST(RunningMarkTest, PresentWhileAnyCopyHoldsIt)
+{
+    ASSERT_FALSE(win::RunningMarkPresent());
+    {
+        const win::RunningMark first;
+        ASSERT_TRUE(first.Held());
+        EXPECT_TRUE(win::RunningMarkPresent());
+        {
+            // A second copy of the program open at the same time.
+            const win::RunningMark second;
+            EXPECT_TRUE(second.Held());
+        }
+        EXPECT_TRUE(win::RunningMarkPresent()) << "the first copy still runs";
+    }
+    EXPECT_FALSE(win::RunningMarkPresent());
+}

@@ -10,7 +10,10 @@
 //   winprobe drag <x> <y> <x2> <y2>   the left button pressed at a client point, the pointer moved
 //                                     to another (the window need not reach there), released
 //   winprobe close                    the close box's command (WM_SYSCOMMAND SC_CLOSE)
-//   winprobe box [timeout ms]         waits for a message box; its caption and text; presses OK
+//   winprobe box [timeout ms] [ok|retry|cancel|none]
+//                                     waits for a message box (or a dialog); its caption and
+//                                     text; presses the button (OK when none is named; none
+//                                     leaves it open)
 //   winprobe accessible               what a screen reader reads of the client area
 //   winprobe accessible-do <child> [value]
 //                                     a screen reader's default action on a child, or its value
@@ -20,6 +23,8 @@
 //                                     and version information
 //   winprobe menu [timeout ms]        whether a pop-up menu (the window menu) shows within the
 //                                     time: menu=1 or menu=0
+//   winprobe hold <file> <ms>         keeps a file open for reading, shared for reading only, as a
+//                                     running program keeps its own: held=1 once open, then waits
 #include <windows.h>
 #include <oleacc.h>
 
@@ -263,7 +268,7 @@ BOOL CALLBACK CollectText(HWND child, LPARAM lp)
     return TRUE;
 }
 
-int Box(DWORD timeout)
+int Box(DWORD timeout, WPARAM button)
 {
     HWND h = WaitFor(L"#32770", timeout);
     if (!h) {
@@ -280,7 +285,8 @@ int Box(DWORD timeout)
     std::printf("box_owner=%d\n", GetWindow(h, GW_OWNER) ? 1 : 0);
     std::printf("box_has_ok=%d\n", GetDlgItem(h, IDOK) || GetDlgItem(h, IDCANCEL) ? 1 : 0);
     std::fflush(stdout);
-    PostMessageW(h, WM_COMMAND, IDOK, 0);
+    if (button)
+        PostMessageW(h, WM_COMMAND, button, 0);
     return 0;
 }
 
@@ -362,6 +368,20 @@ int AccessibleDo(long child, const char* value)
     acc->Release();
     std::printf("result=%s\n", hr == S_OK ? "ok" : "refused");
     Sleep(100);
+    return 0;
+}
+
+int Hold(const char* path, DWORD ms)
+{
+    const HANDLE h = CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        std::printf("error=cannot open (%lu)\n", GetLastError());
+        return 1;
+    }
+    std::printf("held=1\n");
+    std::fflush(stdout);
+    Sleep(ms);
+    CloseHandle(h);
     return 0;
 }
 
@@ -448,8 +468,15 @@ int main(int argc, char** argv)
         SendMessageTimeoutW(h, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, nullptr);
         return 0;
     }
-    if (cmd == "box")
-        return Box(Timeout(argc, argv, 2));
+    if (cmd == "box") {
+        const std::string button = argc > 3 ? argv[3] : "ok";
+        const WPARAM id = button == "ok" ? IDOK : button == "retry" ? IDRETRY : button == "cancel" ? IDCANCEL : 0;
+        if (!id && button != "none") {
+            std::fprintf(stderr, "winprobe: no button '%s' (ok, retry, cancel)\n", button.c_str());
+            return 2;
+        }
+        return Box(Timeout(argc, argv, 2), id);
+    }
     if (cmd == "accessible-do" && (argc == 3 || argc == 4))
         return AccessibleDo(std::atol(argv[2]), argc == 4 ? argv[3] : nullptr);
     if (cmd == "accessible")
@@ -460,5 +487,7 @@ int main(int argc, char** argv)
         return Menu(Timeout(argc, argv, 2));
     if (cmd == "gone")
         return Gone(Timeout(argc, argv, 2));
+    if (cmd == "hold" && argc == 4)
+        return Hold(argv[2], static_cast<DWORD>(std::atol(argv[3])));
     return 2;
 }
