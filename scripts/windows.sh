@@ -11,6 +11,9 @@
 #                                prefix (the x86 program there too, as on 64-bit Windows), the
 #                                x86 build in a 32-bit prefix
 #   scripts/windows.sh bench     start-up under Wine beside a bare Win32 window program
+#   scripts/windows.sh screenshot [file.png]
+#                                the window with its frame, red 255 and green 125, as the tests'
+#                                64-bit prefix shows it (docs/windows.png when no file is named)
 # The x86-64 build lives in build-win/ (RGB_WIN_BUILD_DIR), the x86 one in its x86/ folder; the
 # Wine prefixes of a run in <build>/wine and <build>/x86/wine, made once and reused. RGB_JOBS
 # caps the build's parallel jobs (all cores when unset).
@@ -21,11 +24,12 @@ build32=$build/x86
 jobs=${RGB_JOBS:-$(nproc)}
 mode=${1:-build}
 [ $# -gt 0 ] && shift
-case "$mode" in build|test|bench) ;; *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;; esac
+case "$mode" in build|test|bench|screenshot) ;; *) echo "usage: $0 [build|test|bench|screenshot]" >&2; exit 2 ;; esac
 
 packages=(cmake make fonts-wine g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev g++-mingw-w64-i686-posix
   mingw-w64-i686-dev nsis googletest dpkg-dev libpng-dev g++)
 [ "$mode" = build ] || packages+=(wine wine64 xvfb)
+[ "$mode" = screenshot ] && packages+=(imagemagick)
 # The 32-bit prefix needs Wine's 32-bit half, from Debian's i386 architecture.
 [ "$mode" = test ] && packages+=(wine32:i386)
 . "$top/scripts/lib/packages.sh"
@@ -87,4 +91,20 @@ case "$mode" in
     exit $status
     ;;
   bench) "$top/win32/bench/startup-bench.sh" "$build" "$@" ;;
+  screenshot)
+    out=$(realpath -m "${1:-$top/docs/windows.png}")
+    probe() { wine "$build/tests/winprobe.exe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+    wine "$build/rgbmodel.exe" </dev/null >/dev/null 2>&1 &
+    app=$!
+    info=$(probe window 20000)
+    probe accessible-do 2 255 >/dev/null
+    probe accessible-do 3 125 >/dev/null
+    sleep 0.5
+    place=$(grep -m1 '^outer=' <<<"$info" | cut -d= -f2)
+    size=$(grep -m1 '^outer_size=' <<<"$info" | cut -d= -f2)
+    import -window root -crop "$size+${place%,*}+${place#*,}" +repage -strip -define png:exclude-chunks=date,time "png:$out"
+    probe close >/dev/null
+    wait "$app"
+    echo "Screenshot ($size): $out"
+    ;;
 esac

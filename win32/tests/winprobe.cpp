@@ -118,6 +118,7 @@ int Window(DWORD timeout)
     POINT origin = {0, 0};
     ClientToScreen(h, &origin);
     std::printf("outer=%ld,%ld\n", outer.left, outer.top);
+    std::printf("outer_size=%ldx%ld\n", outer.right - outer.left, outer.bottom - outer.top);
     std::printf("client=%ldx%ld\n", client.right, client.bottom);
     std::printf("client_origin=%ld,%ld\n", origin.x, origin.y);
     std::printf("caption=%s\n", TextOf(h).c_str());
