@@ -47,7 +47,18 @@ configure() { # <build dir> <toolchain> <libjpeg prefix> [cmake options]
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S "$top/win32" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/$toolchain" -DRGB_CROSS_PREFIX="$prefix" \
       -DCMAKE_BUILD_TYPE=Release -DRGB_WERROR=ON "$@" ${RGB_CMAKE_FLAGS:-}
+    return
   fi
+  # A build folder made before one of these options was given here gets it now.
+  local opt name
+  for opt in "$@"; do
+    name=${opt#-D}
+    name=${name%%=*}
+    if ! grep -qxF "$name:FILEPATH=${opt#*=}" "$dir/CMakeCache.txt"; then
+      cmake -S "$top/win32" -B "$dir" "$@" >/dev/null
+      return
+    fi
+  done
 }
 configure "$build32" toolchain-mingw32.cmake "$build/libjpeg-x86" -DRGB_SETUP_EXE="$build/rgbmodel-setup.exe"
 cmake --build "$build32" -j"$jobs"
