@@ -243,6 +243,16 @@ installer)
   # a change: the files' times (set back here) and the entry's version (set back too).
   touch -d 2001-01-01 "$dir/rgbmodel.exe" "$dir/uninstall.exe"
   reg add "$key" /v DisplayVersion /d 0.9 /f >/dev/null
+  # The box or dialog that shows once the one named ($1, its box_window) has gone, left open.
+  next_box() {
+    local b
+    for _ in $(seq 100); do
+      b=$(probe box 20000 none)
+      [ "$(field box_window "$b")" != "$1" ] && break
+      sleep 0.1
+    done
+    echo "$b"
+  }
   installed_state() {
     stat -c '%n %Y %s' "$dir/rgbmodel.exe" "$dir/uninstall.exe" "$menu" 2>&1
     reg query "$key" /v DisplayVersion | grep DisplayVersion
@@ -278,8 +288,8 @@ installer)
     *"сейчас открыта"*) echo "ok: uninstall's box asks to close the program" ;;
     *) fail "uninstall's box: '$(field box_text "$box")'" ;;
   esac
-  sleep 0.5
-  box=$(probe box 20000 cancel)
+  box=$(next_box "$(field box_window "$box")")
+  probe box 2000 cancel >/dev/null
   case "$(field box_text "$box")" in
     *"сейчас открыта"*) echo "ok: Retry with the program open asks again" ;;
     *) fail "uninstall's box after Retry: '$(field box_text "$box")'" ;;
@@ -308,13 +318,13 @@ installer)
   # The program closed while the box shows: Retry goes on to the wizard (left with Cancel).
   wine "$setup" </dev/null >/dev/null 2>&1 &
   setup_pid=$!
-  probe box 20000 none >/dev/null
+  box=$(probe box 20000 none)
   probe close >/dev/null
   finish_program
   expect "installed program: exit code" "$exit_code" "0"
   probe box 2000 retry >/dev/null
-  sleep 0.5
-  wizard=$(probe box 20000 cancel)
+  wizard=$(next_box "$(field box_window "$box")")
+  probe box 2000 cancel >/dev/null
   case "$(field box_caption "$wizard"):$(field box_text "$wizard")" in
     *"сейчас открыта"*) fail "Retry with the program closed: the box again" ;;
     *"Цветовая модель RGB"*) echo "ok: Retry with the program closed: the wizard ($(field box_caption "$wizard"))" ;;

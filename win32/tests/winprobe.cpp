@@ -281,6 +281,7 @@ int Box(DWORD timeout, WPARAM button)
     for (char& c : text)
         if (c == '\n')
             c = '/';
+    std::printf("box_window=%p\n", static_cast<void*>(h));
     std::printf("box_caption=%s\n", TextOf(h).c_str());
     std::printf("box_text=%s\n", text.c_str());
     std::printf("box_owner=%d\n", GetWindow(h, GW_OWNER) ? 1 : 0);
