@@ -18,6 +18,7 @@ using namespace comp;
 
 namespace {
 
+using testing_support::PrintTo;
 using testing_support::RowName;
 
 using Log = std::vector<std::string>;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "support/HeadlessForm.h"
+#include "support/RowName.h"
 
 using namespace comp;
 using testing_support::HeadlessForm;
 using testing_support::Hex6;
+using testing_support::PrintTo;
 using Log = std::vector<std::string>;
 
 // ------------------------------------------------------------------------------- texts and RGB

@@ -32,6 +32,7 @@ using namespace comp;
 
 namespace {
 
+using testing_support::PrintTo;
 using testing_support::RowName;
 
 // ----------------------------------------------------------------------------------- key mapping
