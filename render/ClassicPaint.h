@@ -14,7 +14,7 @@ void Frame(Canvas& c, const comp::TRect& r, Pixel colour);
 inline comp::TRect Deflate(const comp::TRect& r, int d) { return Inflate(r, -d); }
 
 // Scroll bar arrow buttons and thumb: light outer ring, face inside.
-void RaisedScrollPart(Canvas& c, const comp::TRect& r);
+void RaisedScrollRegion(Canvas& c, const comp::TRect& r);
 // Push button bevel: white outer ring.
 void RaisedPushBevel(Canvas& c, const comp::TRect& r);
 
