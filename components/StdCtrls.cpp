@@ -379,13 +379,29 @@ void TScrollBar::RepeatTick()
 
 void TScrollBar::SetProperty(const std::string& name, const PropValue& v)
 {
-    if (name == "Min")
-        SetMin(v.AsInt());
-    else if (name == "Max")
-        SetMax(v.AsInt());
-    else if (name == "Position")
-        SetPosition(v.AsInt());
-    else if (name == "SmallChange")
+    // While a description is read, the range and the position are stored as given and checked
+    // together once all are read (Loaded): each setter would clamp against a range that a later
+    // line may still change.
+    if (name == "Min") {
+        if (Loading())
+            min_ = v.AsInt();
+        else
+            SetMin(v.AsInt());
+    } else if (name == "Max") {
+        if (Loading()) {
+            max_ = v.AsInt();
+            maxGiven_ = true;
+        } else {
+            SetMax(v.AsInt());
+        }
+    } else if (name == "Position") {
+        if (Loading()) {
+            position_ = v.AsInt();
+            positionGiven_ = true;
+        } else {
+            SetPosition(v.AsInt());
+        }
+    } else if (name == "SmallChange")
         SetSmallChange(v.AsInt(1));
     else if (name == "LargeChange")
         SetLargeChange(v.AsInt(1));
@@ -400,6 +416,22 @@ void TScrollBar::SetProperty(const std::string& name, const PropValue& v)
             v.Invalid("only horizontal scroll bars are supported");
     } else
         TWinControl::SetProperty(name, v);
+}
+
+void TScrollBar::Loaded()
+{
+    TWinControl::Loaded();
+    if (max_ < min_)
+        throw EPropertyError(maxGiven_ ? "Max" : "Min",
+                             "Max " + std::to_string(max_) + " is below Min " + std::to_string(min_));
+    if (position_ >= min_ && position_ <= max_)
+        return;
+    // A position the description gives is kept, never clamped: one outside the range is a mistake
+    // in the description. Not given, it starts at the end of the range it lies beyond.
+    if (positionGiven_)
+        throw EPropertyError("Position", "position " + std::to_string(position_) + " is outside Min..Max ("
+                                             + std::to_string(min_) + ".." + std::to_string(max_) + ")");
+    position_ = std::clamp(position_, min_, max_);
 }
 
 bool TScrollBar::SetEvent(const std::string& name, TNotifyEvent handler)

@@ -104,6 +104,9 @@ public:
 
     void SetProperty(const std::string& name, const PropValue& value) override;
     bool SetEvent(const std::string& name, TNotifyEvent handler) override;
+    // Checks the range and the position read from a description; a mistake is an
+    // EPropertyError naming the property.
+    void Loaded() override;
 
 private:
     void Change();
@@ -114,6 +117,7 @@ private:
 
     int min_ = 0, max_ = 100, position_ = 0;
     int smallChange_ = 1, largeChange_ = 1, pageSize_ = 0;
+    bool maxGiven_ = false, positionGiven_ = false; // by the description being read
     Region pressed_ = Region::None;
     bool pressedHot_ = false;
     int pointerX_ = 0, pointerY_ = 0;
