@@ -175,9 +175,18 @@ describe('keyboard', () => {
         return call(name, ...args);
       };
     });
+    // Playwright presses only the keys of its US layout; a letter beyond it (a Cyrillic one) goes
+    // to the focused element as the browser's own keydown and keyup would.
     const sent = async (key) => {
       await page.evaluate(() => { window.rgbPage.keysSent = []; });
-      await page.keyboard.press(key);
+      if (/^[\x20-\x7e]$/.test(key) || key.length > 1) {
+        await page.keyboard.press(key);
+      } else {
+        await page.evaluate((k) => {
+          for (const type of ['keydown', 'keyup'])
+            document.activeElement.dispatchEvent(new KeyboardEvent(type, { key: k, bubbles: true, cancelable: true }));
+        }, key);
+      }
       return page.evaluate(() => window.rgbPage.keysSent);
     };
     const codes = {};
