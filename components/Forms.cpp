@@ -221,8 +221,6 @@ void TForm::Close()
 {
     if (backend_)
         backend_->CloseRequested();
-    if (OnCloseRequest)
-        OnCloseRequest();
 }
 
 void TForm::SetProperty(const std::string& name, const PropValue& v)
