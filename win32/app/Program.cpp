@@ -6,7 +6,6 @@
 #include "host/Program.h"
 #include "win32/app/Resources.h"
 #include "win32/app/Win32Platform.h"
-#undef RGB // windows.h's macro; the logic has a function of that name
 #include "logic/Unit1.h"
 
 namespace win {
