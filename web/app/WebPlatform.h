@@ -25,14 +25,15 @@ public:
     WebPlatform();
     ~WebPlatform() override;
 
-    comp::TimerService& Timers() override { return timers_; }
-    // The box opens now and the handler that failed returns; the window takes no input until
-    // it is closed.
-    void ShowException(const std::string& title, const std::string& text) override;
+    // The main form gets the window: its FormHost, framed on the page's window surface.
     void FormCreated(comp::TForm& form) override;
     void FormDestroying(comp::TForm& form) override;
     // Frames the main form and shows it; the page's own loop runs it.
     void Run(comp::TForm& form) override;
+    comp::TimerService& Timers() override { return timers_; }
+    // The box opens now and the handler that failed returns; the window takes no input until
+    // it is closed.
+    void ShowException(const std::string& title, const std::string& text) override;
 
     // ------------------------------------------------------------------------ from the page
 
