@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "components/PropValue.h"
+#include "components/SysUtils.h"
 
 namespace comp {
 
@@ -317,7 +318,7 @@ namespace {
 
 std::string TApplication::TitleFromExeName(const std::string& path)
 {
-    std::string name = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
+    std::string name = ExtractFileName(path);
     name = name.substr(0, name.find('.'));
     if (name.empty())
         return name;

@@ -7,20 +7,13 @@
 
 namespace host {
 
-std::string ModuleName(const std::string& path)
-{
-    // The separators the application's title is cut at (TitleFromExeName).
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void ScaleForScreen(comp::TForm& form, int screenPpi)
 {
     if (screenPpi > 0)
         form.ScaleForScreen(screenPpi, [](const comp::TFont& f) { return comp::CurrentPlatform().MeasureText(f, "0").cy; });
 }
 
-Program::Program(comp::Platform& platform, const std::string& exePath) : platform_(platform), module_(ModuleName(exePath))
+Program::Program(comp::Platform& platform, const std::string& exePath) : platform_(platform), module_(comp::ExtractFileName(exePath))
 {
     // The title follows the platform's case mapping.
     comp::Application().SetTitle(comp::TApplication::TitleFromExeName(exePath));

@@ -16,9 +16,6 @@
 
 namespace host {
 
-// The program file's name without its folder, as the start-up box names the module.
-std::string ModuleName(const std::string& path);
-
 // Adapts a form read from its description to the screen's density, measuring text as the
 // current platform does (nothing when `screenPpi` is 0).
 void ScaleForScreen(comp::TForm& form, int screenPpi);

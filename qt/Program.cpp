@@ -20,6 +20,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "components/SysUtils.h"
 #include "host/Platform.h"
 #include "host/Program.h"
 #include "host/Resources.h"
@@ -202,7 +203,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
         && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     const std::string exe = argc > 0 && argv[0] ? argv[0] : "rgbmodel";
-    const std::string module = host::ModuleName(exe);
+    const std::string module = comp::ExtractFileName(exe);
     const auto refuse = [&module](const std::string& problem) {
         SayWhyNot(module, problem);
         return 1;

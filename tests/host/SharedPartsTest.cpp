@@ -239,14 +239,6 @@ struct BoxCalls {
     }
 };
 
-TEST(Program, ModuleNameDropsTheFolder)
-{
-    EXPECT_EQ(host::ModuleName("/usr/bin/rgbmodel"), "rgbmodel");
-    EXPECT_EQ(host::ModuleName("C:\\Program Files\\RGB\\rgbmodel.exe"), "rgbmodel.exe");
-    EXPECT_EQ(host::ModuleName("rgbmodel.wasm"), "rgbmodel.wasm");
-    EXPECT_EQ(host::ModuleName("dir/"), "");
-}
-
 TEST(Program, BuildsTheMainFormOnItsPlatformAndEndsWithoutIt)
 {
     TestPlatform platform;
