@@ -21,9 +21,11 @@
 #include <unistd.h>
 
 #include "components/SysUtils.h"
+#include "host/Accessible.h"
 #include "host/Platform.h"
 #include "host/Program.h"
 #include "host/Resources.h"
+#include "logic/Spoken.h"
 #include "qt/FormWindow.h"
 #include "qt/IconPixels.h"
 #include "qt/QtPlatform.h"
@@ -235,6 +237,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
         formAhead.wait();
     qt::QtPlatform platform;
     host::Program program(platform, exe);
+    host::SetSpokenWords({SpokenValue, MixText});
     // Set before any window (the main window or the start-up box) is shown.
     const auto setIcon = [] { QApplication::setWindowIcon(EmbeddedIcon()); };
     QuitOnTerminationSignals(&app);

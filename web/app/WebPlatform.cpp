@@ -6,7 +6,9 @@
 #include "Accessibility.h"
 #include "EmbeddedFiles.h"
 #include "Page.h"
+#include "host/Accessible.h"
 #include "host/WindowFrame.h"
+#include "logic/Spoken.h"
 #include "logic/Unit1.h"
 
 namespace web {
@@ -71,6 +73,7 @@ int WebPlatform::Start(int ppi, const std::optional<std::string>& formOverride)
     // The page asks for the controls' description once the first frame is out (TakeControls).
     holdControls_ = true;
     program_.emplace(*this, "rgbmodel.wasm");
+    host::SetSpokenWords({SpokenValue, MixText});
     const host::ResourceTable files = EmbeddedFiles();
     host::FormSource source{[files] { return files.FormText(); }, files.Pictures(), ppi_};
     if (formOverride)

@@ -3,7 +3,9 @@
 
 #include <objbase.h>
 
+#include "host/Accessible.h"
 #include "host/Program.h"
+#include "logic/Spoken.h"
 #include "win32/app/Resources.h"
 #include "win32/app/Win32Platform.h"
 #include "logic/Unit1.h"
@@ -33,6 +35,7 @@ int RunProgram(HINSTANCE instance, int showCommand)
     host::Program program(platform, Narrow(path));
     platform.SetShowCommand(showCommand);
     platform.SetApplicationTitle(comp::Application().Title());
+    host::SetSpokenWords({SpokenValue, MixText});
 
     const host::ResourceTable files = EmbeddedFiles(instance);
     const host::FormSource source{[files] { return files.FormText(); }, files.Pictures(),
