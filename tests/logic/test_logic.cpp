@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "logic/Rgb.h"
 #include "support/HeadlessForm.h"
 #include "support/RowName.h"
 
