@@ -266,10 +266,10 @@ TEST_F(WindowTest, AltSpaceIsTheWindowMenusAndOtherKeysStayTheViews)
         {"space as a character", WM_CHAR, ' ', 1, {}, {}},
     };
     for (const Row& row : rows) {
-        view.log.clear();
+        Log().clear();
         commands.clear();
         SendMessageW(Hwnd(), row.msg, row.key, row.lp);
-        EXPECT_EQ(view.log, row.viewSees) << row.name;
+        EXPECT_EQ(Log(), row.viewSees) << row.name;
         EXPECT_EQ(commands, row.systemGets) << row.name;
     }
     window->messageHook = nullptr;
