@@ -1,7 +1,7 @@
 ; SPDX-License-Identifier: GPL-3.0-or-later
 ; The installer: the program for every user of the machine, in Program Files, with a Start-menu
 ; entry and an uninstaller that takes away everything it put there.
-;   makensis -DEXE=<rgbmodel.exe> -DICON=<mainicon.ico> -DVERSION=<x.y> -DOUT=<setup.exe> rgbmodel.nsi
+;   makensis -DEXE=<rgbmodel.exe> -DICON=<mainicon.ico> -DVERSION=<x.y> -DVERSION_QUAD=<x.y.z.w> -DOUT=<setup.exe> rgbmodel.nsi
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -18,10 +18,11 @@ InstallDir "$PROGRAMFILES64\RgbModel"
 InstallDirRegKey HKLM "${UNINSTKEY}" "InstallLocation"
 RequestExecutionLevel admin
 BrandingText "${APPNAME} ${VERSION}"
-VIProductVersion "${VERSION}.0.0"
+VIProductVersion "${VERSION_QUAD}"
 VIAddVersionKey /LANG=1049 "ProductName" "${APPNAME}"
 VIAddVersionKey /LANG=1049 "FileDescription" "${APPNAME}: установка"
 VIAddVersionKey /LANG=1049 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1049 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1049 "LegalCopyright" "GNU GPL 3.0 or later"
 
 !define MUI_ICON "${ICON}"
