@@ -64,7 +64,7 @@ echo "== release-check: second build ($who, umask 077, TZ=Asia/Kamchatka, LANG=r
 start=$(date +%s)
 # Emscripten's cache of system libraries (made by the first build) is read, not written.
 "${as[@]}" env -i PATH="$PATH" HOME="$two/home" USER=nobody LOGNAME=nobody TZ=Asia/Kamchatka \
-  LANG=ru_RU.UTF-8 EM_FROZEN_CACHE=1 RGB_RELEASE_WORK="$two/w" \
+  LANG=ru_RU.UTF-8 EM_FROZEN_CACHE=1 RGB_RELEASE_WORK="$two/w" ${RGB_RELEASE_JOBS:+RGB_RELEASE_JOBS=$RGB_RELEASE_JOBS} \
   bash -c 'umask 077 && exec "$0" --out "$1"' "$two/rgbmodel-copy/scripts/release.sh" "$two/dist" ||
   { bad "the second build failed"; finish; exit 1; }
 two_s=$(($(date +%s) - start))

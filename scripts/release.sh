@@ -14,7 +14,8 @@
 # "Releases"; scripts/release-check.sh builds twice and compares). A tree with uncommitted changes
 # is refused: its files would not be the commit's. --dirty builds it as it is (tracked and
 # untracked files that git does not ignore), with the last commit's time.
-# RGB_RELEASE_WORK: the work folder (default build-release/, emptied first).
+# RGB_RELEASE_WORK: the work folder (default build-release/, emptied first); RGB_RELEASE_JOBS:
+# parallel compile jobs (default: one per CPU).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=$top/dist
@@ -67,7 +68,8 @@ SOURCE_DATE_EPOCH=$(git -C "$top" log -1 --format=%ct HEAD)
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C.UTF-8 LANGUAGE=
 unset LANG
 prefix_map="-ffile-prefix-map=$work=."
-jobs=$(nproc)
+jobs=${RGB_RELEASE_JOBS:-$(nproc)}
+export RGB_CROSS_JOBS=$jobs
 
 if [ "$dirty" = 0 ]; then
   git -C "$top" archive --format=tar "$commit" | tar -x -C "$src"
