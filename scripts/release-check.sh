@@ -73,7 +73,7 @@ echo "release-check: the builds took ${one_s} s and ${two_s} s"
 if cmp -s "$one/dist/SHA256SUMS" "$two/dist/SHA256SUMS"; then
   ok "both builds gave the same files: $(cut -d' ' -f3 "$one/dist/SHA256SUMS" | tr '\n' ' ')"
 else
-  differing=$(diff <(sort -k2 "$one/dist/SHA256SUMS") <(sort -k2 "$two/dist/SHA256SUMS") | sed -n 's/^< [0-9a-f]*  //p')
+  differing=$(diff <(sort -k2 "$one/dist/SHA256SUMS") <(sort -k2 "$two/dist/SHA256SUMS") | sed -n 's/^< [0-9a-f]*  //p' || true)
   . "$top/scripts/lib/packages.sh"
   install_missing diffoscope-minimal >/dev/null || true
   for f in $differing; do

@@ -67,6 +67,9 @@ mkdir "$src"
 SOURCE_DATE_EPOCH=$(git -C "$top" log -1 --format=%ct HEAD)
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C.UTF-8 LANGUAGE=
 unset LANG
+# Files and folders made by the build get the usual modes whatever the caller's umask (a package
+# records them, and the .deb's own members take theirs from it), as dpkg-buildpackage does.
+umask 022
 prefix_map="-ffile-prefix-map=$work=."
 jobs=${RGB_RELEASE_JOBS:-$(nproc)}
 export RGB_CROSS_JOBS=$jobs
@@ -107,10 +110,7 @@ run win-libjpeg.log "$src/scripts/cross-libjpeg.sh" mingw "$work/libjpeg-mingw"
 run win-configure.log cmake -S "$src/win32" -B "$win" \
   -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchain-mingw64.cmake" -DRGB_CROSS_PREFIX="$work/libjpeg-mingw" \
   -DCMAKE_BUILD_TYPE=Release -DRGB_BUILD_TESTS=OFF
-run win-build.log cmake --build "$win" -j"$jobs" --target rgbmodel
-# The installer keeps the time of each file it carries and gives it to the installed copy.
-touch -d "@$SOURCE_DATE_EPOCH" "$win/rgbmodel.exe"
-run win-setup.log cmake --build "$win" -j"$jobs" --target rgbmodel_setup
+run win-build.log cmake --build "$win" -j"$jobs" --target rgbmodel rgbmodel_setup
 
 # -------------------------------------------------------- the web: the folder and the one file
 step "the web folder and page"
