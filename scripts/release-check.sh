@@ -45,7 +45,8 @@ echo "== release-check: first build ($(id -un), umask 022, TZ=UTC)"
 one=$base/one
 mkdir -p "$one"
 clone "$one/rgbmodel"
-(umask 022 && TZ=UTC RGB_RELEASE_WORK="$one/work" "$one/rgbmodel/scripts/release.sh" --out "$one/dist") ||
+(umask 022 && TZ=UTC RGB_RELEASE_WORK="$one/work" RGB_RELEASE_LIBJPEG="$base/libjpeg" \
+   "$one/rgbmodel/scripts/release.sh" --out "$one/dist") ||
   { bad "the first build failed"; finish; exit 1; }
 one_s=$(($(date +%s) - start))
 
@@ -62,9 +63,12 @@ if [ "$(id -u)" = 0 ]; then
 fi
 echo "== release-check: second build ($who, umask 077, TZ=Asia/Kamchatka, LANG=ru_RU.UTF-8)"
 start=$(date +%s)
-# Emscripten's cache of system libraries (made by the first build) is read, not written.
+# Emscripten's cache of system libraries (made by the first build) is read, not written. The
+# cross builds' libjpeg is the first build's: built in its work folder under the same path mapping
+# as the program, it is the library the second would make, and building it again (with its
+# source fetched again) is about a fifth of a build's time.
 "${as[@]}" env -i PATH="$PATH" HOME="$two/home" USER=nobody LOGNAME=nobody TZ=Asia/Kamchatka \
-  LANG=ru_RU.UTF-8 EM_FROZEN_CACHE=1 RGB_RELEASE_WORK="$two/w" ${RGB_RELEASE_JOBS:+RGB_RELEASE_JOBS=$RGB_RELEASE_JOBS} \
+  LANG=ru_RU.UTF-8 EM_FROZEN_CACHE=1 RGB_RELEASE_WORK="$two/w" RGB_RELEASE_LIBJPEG="$base/libjpeg" ${RGB_RELEASE_JOBS:+RGB_RELEASE_JOBS=$RGB_RELEASE_JOBS} \
   bash -c 'umask 077 && exec "$0" --out "$1"' "$two/rgbmodel-copy/scripts/release.sh" "$two/dist" ||
   { bad "the second build failed"; finish; exit 1; }
 two_s=$(($(date +%s) - start))

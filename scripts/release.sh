@@ -15,7 +15,9 @@
 # is refused: its files would not be the commit's. --dirty builds it as it is (tracked and
 # untracked files that git does not ignore), with the last commit's time.
 # RGB_RELEASE_WORK: the work folder (default build-release/, emptied first); RGB_RELEASE_JOBS:
-# parallel compile jobs (default: one per CPU).
+# parallel compile jobs (default: one per CPU); RGB_RELEASE_LIBJPEG: a folder that keeps the cross
+# builds' libjpeg for the next release built on this machine (release-check.sh gives its second
+# build the first one's).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=$top/dist
@@ -82,6 +84,18 @@ else
      tar --null -T - -cf -) | tar -x -C "$src"
 fi
 step() { echo "== release: $*"; }
+# The cross builds' libjpeg, built in the work folder with the same path mapping as the program
+# (so that a kept copy is the library this build would make itself), or the copy kept from before.
+cross_libjpeg() { # mingw | wasm
+  local prefix=$work/libjpeg-$1 kept=${RGB_RELEASE_LIBJPEG:+$RGB_RELEASE_LIBJPEG/$1}
+  if [ -n "$kept" ] && [ -f "$kept/lib/libjpeg.a" ]; then
+    cp -R "$kept" "$prefix"
+  fi
+  run "$1-libjpeg.log" "$src/scripts/cross-libjpeg.sh" "$1" "$prefix"
+  if [ -n "$kept" ] && [ ! -f "$kept/lib/libjpeg.a" ]; then
+    rm -rf "$kept" && mkdir -p "$(dirname "$kept")" && cp -R "$prefix" "$kept"
+  fi
+}
 # Runs a build step with its output in a log of the work folder; on failure shows the log's end.
 run() { # log, command...
   local log=$work/$1
@@ -94,7 +108,9 @@ step "the Debian package"
 linux=$work/build-linux
 # dpkg-buildflags maps the folder it is asked from: the work folder, so every path is under ".".
 buildflag() { (cd "$work" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
+# CPack installs what the two targets below built, not the whole default build (benchmarks, tools).
 run linux-configure.log cmake -S "$src" -B "$linux" -DCMAKE_BUILD_TYPE=Release -DRGB_BUILD_TESTS=OFF \
+  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
   -DCMAKE_C_FLAGS="$(buildflag CFLAGS) $(buildflag CPPFLAGS)" \
   -DCMAKE_CXX_FLAGS="$(buildflag CXXFLAGS) $(buildflag CPPFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(buildflag LDFLAGS)"
@@ -106,7 +122,7 @@ deb=$(ls "$work"/package/rgbmodel_*.deb)
 step "the Windows program and installer"
 win=$work/build-win
 export CFLAGS="$prefix_map" CXXFLAGS="$prefix_map"
-run win-libjpeg.log "$src/scripts/cross-libjpeg.sh" mingw "$work/libjpeg-mingw"
+cross_libjpeg mingw
 run win-configure.log cmake -S "$src/win32" -B "$win" \
   -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchain-mingw64.cmake" -DRGB_CROSS_PREFIX="$work/libjpeg-mingw" \
   -DCMAKE_BUILD_TYPE=Release -DRGB_BUILD_TESTS=OFF
@@ -116,7 +132,7 @@ run win-build.log cmake --build "$win" -j"$jobs" --target rgbmodel rgbmodel_setu
 step "the web folder and page"
 web=$work/build-web
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-run web-libjpeg.log "$src/scripts/cross-libjpeg.sh" wasm "$work/libjpeg-wasm"
+cross_libjpeg wasm
 run web-configure.log emcmake cmake -S "$src/web" -B "$web" -DRGB_JPEG_PREFIX="$work/libjpeg-wasm" -DRGB_BUILD_TESTS=OFF
 run web-build.log cmake --build "$web" -j"$jobs" --target site
 unset CFLAGS CXXFLAGS
