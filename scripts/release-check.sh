@@ -5,7 +5,8 @@
 #   scripts/release-check.sh
 # The two builds differ in all that must not matter: each from a clone of its own in folders of
 # different names and depths, one after the other (minutes apart), the second under another user
-# (nobody, when run as root), another umask, time zone, language and home folder. Their
+# (nobody, when run as root), another umask, time zone, language and home folder; only the cross
+# builds' libjpeg is built once, by the first, for both (below). Their
 # SHA256SUMS are compared; for a file that differs, diffoscope (Debian's diffoscope-minimal,
 # installed then) shows how, in <check folder>/diffoscope-<file>.txt. Then the versions read
 # back from the first build's artefacts (release_tools.py check) and the README's install section.
