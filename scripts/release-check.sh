@@ -5,7 +5,8 @@
 #   scripts/release-check.sh
 # The two builds differ in all that must not matter: each from a clone of its own in folders of
 # different names and depths, one after the other (minutes apart), the second under another user
-# (nobody, when run as root), another umask, time zone, language and home folder; only the cross
+# (nobody, when run as root), another umask, time zone, language and home folder, on another file
+# system when /dev/shm is a tmpfs with room (and the check folder is not on one); only the cross
 # builds' libjpeg is built once, by the first, for both (below). Their
 # SHA256SUMS are compared; for a file that differs, diffoscope (Debian's diffoscope-minimal,
 # installed then) shows how, in <check folder>/diffoscope-<file>.txt. Then the versions read
@@ -42,7 +43,7 @@ clone() { # folder
 }
 
 start=$(date +%s)
-echo "== release-check: first build ($(id -un), umask 022, TZ=UTC)"
+echo "== release-check: first build ($(id -un), umask 022, TZ=UTC, on $(fs_type "$base"))"
 one=$base/one
 mkdir -p "$one"
 clone "$one/rgbmodel"
@@ -52,17 +53,25 @@ clone "$one/rgbmodel"
 one_s=$(($(date +%s) - start))
 
 # The second: deeper, other names; as nobody when root. Its home is a folder of its own.
-two=$base/second-build/under/another/name
+# On another file system where one is at hand (a tmpfs lists and sizes folders unlike ext4).
+second=$base/second-build
+fs_type() { stat -f -c %T "$1"; }
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(fs_type /dev/shm)" != "$(fs_type "$base")" ] &&
+   [ "$(df -k --output=avail /dev/shm | tail -n 1)" -gt 1048576 ]; then
+  second=$(mktemp -d /dev/shm/rgbmodel-release-check.XXXXXX)
+  chmod 755 "$second"
+fi
+two=$second/under/another/name
 mkdir -p "$two/home"
 clone "$two/rgbmodel-copy"
 as=()
 who=$(id -un)
 if [ "$(id -u)" = 0 ]; then
-  chown -R 65534:65534 "$base/second-build"
+  chown -R 65534:65534 "$second"
   as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
   who="uid 65534 (nobody)"
 fi
-echo "== release-check: second build ($who, umask 077, TZ=Asia/Kamchatka, LANG=ru_RU.UTF-8)"
+echo "== release-check: second build ($who, umask 077, TZ=Asia/Kamchatka, LANG=ru_RU.UTF-8, on $(fs_type "$second"))"
 start=$(date +%s)
 # Emscripten's cache of system libraries (made by the first build) is read, not written. The
 # cross builds' libjpeg is the first build's: built in its work folder under the same path mapping
@@ -99,8 +108,8 @@ else
 fi
 
 if [ "$failed" = 0 ]; then
-  rm -rf "$base"
+  rm -rf "$base" "$second"
 else
-  echo "release-check: the builds are kept in $base"
+  echo "release-check: the builds are kept in $base$([ "$second" != "$base/second-build" ] && echo " and $second")"
 fi
 finish

@@ -117,6 +117,8 @@ run linux-configure.log cmake -S "$src" -B "$linux" -DCMAKE_BUILD_TYPE=Release -
 run linux-build.log cmake --build "$linux" -j"$jobs" --target rgbmodel desktop_files
 run linux-cpack.log cpack --config "$linux/CPackConfig.cmake" -B "$work/package"
 deb=$(ls "$work"/package/rgbmodel_*.deb)
+# CPack's Installed-Size adds up the sizes the file system gives the package's folders.
+"$python" "$src/scripts/lib/release_tools.py" deb-size "$deb"
 
 # --------------------------------------------------- Windows: the program and its installer
 step "the Windows program and installer"

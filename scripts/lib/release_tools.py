@@ -6,6 +6,11 @@
         the folder as a zip whose bytes depend on the files' contents and names alone: members
         sorted, under <name inside>/, every time stamp SOURCE_DATE_EPOCH, fixed modes and owner
         system, deflate at level 9
+    release_tools.py deb-size <package.deb>
+        sets the control file's Installed-Size by dpkg's own rule, from the package's files (each
+        regular file's size rounded up to KiB, 1 KiB for every other entry), in place. CPack adds
+        up what the builder's file system says of each folder, which differs from one file system
+        to another (4 KiB a folder on ext4, far less on tmpfs or btrfs)
     release_tools.py versions <dist folder>
         the version each artefact carries, read back from the artefact itself, one line each:
         "<file>: <where>: <version>"
@@ -14,6 +19,7 @@
         must name the package of that version"""
 import gzip
 import io
+import lzma
 import os
 import re
 import struct
@@ -63,6 +69,83 @@ def make_zip(folder, inside, out):
             with open(os.path.join(folder, entry), "rb") as f:
                 z.writestr(info, f.read(), compresslevel=9)
     os.replace(tmp, out)
+
+
+def read_ar(data, what):
+    """The members of an ar archive (a .deb) as (header, name, contents)."""
+    if not data.startswith(b"!<arch>\n"):
+        fail(f"{what}: not an ar archive")
+    at, members = 8, []
+    while at < len(data):
+        header = data[at:at + 60]
+        if len(header) < 60 or header[58:60] != b"`\n":
+            fail(f"{what}: a broken member header at byte {at}")
+        size = int(header[48:58].decode().strip())
+        members.append((header, header[:16].decode().strip().rstrip("/"), data[at + 60:at + 60 + size]))
+        at += 60 + size + (size & 1)
+    return members
+
+
+def write_ar(members):
+    out = [b"!<arch>\n"]
+    for header, _, contents in members:
+        out.append(header[:48] + f"{len(contents):<10}".encode() + header[58:60] + contents)
+        if len(contents) & 1:
+            out.append(b"\n")
+    return b"".join(out)
+
+
+def unpack(name, data, what):
+    if name.endswith(".gz"):
+        return gzip.decompress(data)
+    if name.endswith(".xz"):
+        return lzma.decompress(data)
+    fail(f"{what}: {name}: only gzip and xz are read")
+
+
+def pack(name, data):
+    if name.endswith(".gz"):
+        return gzip.compress(data, compresslevel=9, mtime=0)
+    return lzma.compress(data, preset=6)
+
+
+def deb_size(path):
+    with open(path, "rb") as f:
+        members = read_ar(f.read(), path)
+    names = [m[1] for m in members]
+    if len(names) < 3 or names[0] != "debian-binary" or not names[1].startswith("control.tar") \
+            or not names[2].startswith("data.tar"):
+        fail(f"{path}: members {names}, not debian-binary, control.tar.*, data.tar.*")
+    kib = 0
+    with tarfile.open(fileobj=io.BytesIO(unpack(names[2], members[2][2], path))) as tar:
+        for m in tar.getmembers():
+            if m.name in (".", "./"):
+                continue
+            kib += (m.size + 1023) // 1024 if m.isfile() else 1
+    control_tar = unpack(names[1], members[1][2], path)
+    out = io.BytesIO()
+    found = False
+    with tarfile.open(fileobj=io.BytesIO(control_tar)) as tar, \
+            tarfile.open(fileobj=out, mode="w", format=tarfile.USTAR_FORMAT) as new:
+        for m in tar.getmembers():
+            contents = tar.extractfile(m).read() if m.isfile() else None
+            if m.name in ("./control", "control"):
+                text = contents.decode()
+                text, n = re.subn(r"^Installed-Size: *\d+$", f"Installed-Size: {kib}", text, flags=re.M)
+                if n != 1:
+                    fail(f"{path}: the control file has {n} Installed-Size fields, not one")
+                contents = text.encode()
+                m.size = len(contents)
+                found = True
+            new.addfile(m, io.BytesIO(contents) if contents is not None else None)
+    if not found:
+        fail(f"{path}: no control file in {names[1]}")
+    members[1] = (members[1][0], names[1], pack(names[1], out.getvalue()))
+    tmp = path + ".tmp"
+    with open(tmp, "wb") as f:
+        f.write(write_ar(members))
+    os.replace(tmp, path)
+    return kib
 
 
 def meta_version(html, what):
@@ -142,6 +225,8 @@ def versions(dist):
 def main(argv):
     if len(argv) == 4 and argv[0] == "zip":
         make_zip(argv[1], argv[2], argv[3])
+    elif len(argv) == 2 and argv[0] == "deb-size":
+        deb_size(argv[1])
     elif len(argv) == 2 and argv[0] == "versions":
         for row in versions(argv[1])[1]:
             print(": ".join(row))

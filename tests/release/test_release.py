@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The release's own tools: the zip that must not depend on how its files were made, the version
-check that must fail when one artefact says another version, and the changelog reader that makes
-the Debian changelog and the AppStream release notes.
+check that must fail when one artefact says another version, the package's Installed-Size, and the
+changelog reader that makes the Debian changelog and the AppStream release notes.
     test_release.py <top of the source tree>"""
 import gzip
 import os
@@ -166,6 +166,60 @@ class VersionCheck(unittest.TestCase):
             r = tools("check", folder, "1.2")
             self.assertNotEqual(r.returncode, 0)
             self.assertIn("0 version meta elements", r.stderr)
+
+
+@unittest.skipUnless(shutil.which("dpkg-deb"), "needs dpkg-deb (dpkg)")
+class InstalledSize(unittest.TestCase):
+    def package(self, tmp, control_extra="Installed-Size: 9999\n"):
+        root = os.path.join(tmp, "root")
+        write(os.path.join(root, "DEBIAN/control"),
+              "Package: rgbmodel\nVersion: 1.0\nArchitecture: amd64\nMaintainer: T <t@example.org>\n"
+              f"{control_extra}Description: test\n test\n")
+        write(os.path.join(root, "DEBIAN/md5sums"), "0" * 32 + "  usr/share/a\n")
+        write(os.path.join(root, "usr/share/a"), b"x")          # 1 KiB
+        write(os.path.join(root, "usr/share/b"), b"x" * 1024)   # 1 KiB
+        write(os.path.join(root, "usr/share/c"), b"x" * 1025)   # 2 KiB
+        os.symlink("a", os.path.join(root, "usr/share/link"))  # 1 KiB, as ./usr/ and ./usr/share/
+        out = os.path.join(tmp, "p.deb")
+        subprocess.run(["dpkg-deb", "--root-owner-group", "-Zgzip", "-b", root, out],
+                       check=True, capture_output=True)
+        return out
+
+    def members(self, path):
+        return subprocess.run(["ar", "t", path], capture_output=True, text=True).stdout.split()
+
+    def test_set_by_dpkg_rule_and_nothing_else_changes(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            deb = self.package(tmp)
+            data_before = subprocess.run(["dpkg-deb", "--fsys-tarfile", deb], capture_output=True).stdout
+            r = tools("deb-size", deb)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            field = subprocess.run(["dpkg-deb", "--field", deb, "Installed-Size", "Package", "Version"],
+                                   capture_output=True, text=True, check=True).stdout
+            self.assertEqual(field, "Installed-Size: 7\nPackage: rgbmodel\nVersion: 1.0\n")
+            self.assertEqual(self.members(deb), ["debian-binary", "control.tar.gz", "data.tar.gz"])
+            data_after = subprocess.run(["dpkg-deb", "--fsys-tarfile", deb], capture_output=True).stdout
+            self.assertEqual(data_before, data_after)
+            md5 = subprocess.run(["dpkg-deb", "--info", deb, "md5sums"], capture_output=True, text=True)
+            self.assertEqual(md5.stdout, "0" * 32 + "  usr/share/a\n")
+            with open(deb, "rb") as f:
+                once = f.read()
+            tools("deb-size", deb)
+            with open(deb, "rb") as f:
+                self.assertEqual(f.read(), once, "a second run changed the package")
+
+    def test_errors(self):
+        cases = {
+            "not a package": (lambda tmp: write(os.path.join(tmp, "p.deb"), "hello") or os.path.join(tmp, "p.deb"),
+                              "not an ar archive"),
+            "no Installed-Size field": (lambda tmp: self.package(tmp, control_extra=""),
+                                        "0 Installed-Size fields, not one"),
+        }
+        for name, (make, message) in cases.items():
+            with self.subTest(name), tempfile.TemporaryDirectory() as tmp:
+                r = tools("deb-size", make(tmp))
+                self.assertEqual(r.returncode, 1)
+                self.assertIn(message, r.stderr)
 
 
 CHANGELOG = """# Changelog
