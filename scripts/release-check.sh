@@ -37,6 +37,7 @@ fi
 base=$(cd "$base" && pwd)
 chmod 755 "$base"
 
+fs_type() { stat -f -c %T "$1"; }
 clone() { # folder
   git clone -q --no-local --no-checkout "$top" "$1"
   git -C "$1" checkout -q --detach "$commit"
@@ -55,7 +56,6 @@ one_s=$(($(date +%s) - start))
 # The second: deeper, other names; as nobody when root. Its home is a folder of its own.
 # On another file system where one is at hand (a tmpfs lists and sizes folders unlike ext4).
 second=$base/second-build
-fs_type() { stat -f -c %T "$1"; }
 if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(fs_type /dev/shm)" != "$(fs_type "$base")" ] &&
    [ "$(df -k --output=avail /dev/shm | tail -n 1)" -gt 1048576 ]; then
   second=$(mktemp -d /dev/shm/rgbmodel-release-check.XXXXXX)
