@@ -11,10 +11,9 @@ namespace render::paint {
 // in `bottomRight`; the top-right and bottom-left corner pixels belong to the bottom and right.
 void Edge(Canvas& c, const comp::TRect& r, Pixel topLeft, Pixel bottomRight);
 void Frame(Canvas& c, const comp::TRect& r, Pixel colour);
-inline comp::TRect Deflate(const comp::TRect& r, int d) { return Inflate(r, -d); }
 
 // Scroll bar arrow buttons and thumb: light outer ring, face inside.
-void RaisedScrollPart(Canvas& c, const comp::TRect& r);
+void RaisedScrollRegion(Canvas& c, const comp::TRect& r);
 // Push button bevel: white outer ring.
 void RaisedPushBevel(Canvas& c, const comp::TRect& r);
 

@@ -8,15 +8,19 @@
 #include <gtest/gtest.h>
 
 #include "components/ExtCtrls.h"
+#include "components/SysUtils.h"
 #include "qt/BoxWindow.h"
 #include "qt/FormWindow.h"
 #include "qt/QtPlatform.h"
 #include "qt/IconPixels.h"
 #include "qt/Program.h"
+#include "support/RowName.h"
 
 using namespace comp;
 
 namespace {
+
+using testing_support::PrintTo;
 
 int RunProgramWith(const qt::ProgramHooks& hooks)
 {
@@ -127,6 +131,32 @@ INSTANTIATE_TEST_SUITE_P(
         StartupCase{"not_a_picture", nullptr, PicturesWith("monitor.jpg", [](auto) { return std::vector<std::uint8_t>{'G', 'I', 'F'}; }),
                     "EJPEG", "Image1"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The description is no picture: a picture name reaches only the pictures, by the one rule for
+// names every host keeps (host/Resources.h).
+TEST(Program, EmbeddedPicturesAreFoundByPlainNameOnly)
+{
+    const comp::ResourceLoader pictures = qt::EmbeddedResources();
+    for (const char* name : {"monitor.jpg", "magnifier.jpg"})
+        EXPECT_GT(pictures(name).size(), 1000u) << name;
+    const struct {
+        const char* name;
+        const char* error;
+    } refused[] = {
+        {"Form1.frm", "embedded resource Form1.frm is missing"},
+        {"../logic/Form1.frm", "invalid resource name ../logic/Form1.frm"},
+        {"resources/monitor.jpg", "invalid resource name resources/monitor.jpg"},
+    };
+    for (const auto& r : refused) {
+        try {
+            pictures(r.name);
+            ADD_FAILURE() << r.name << " was found";
+        } catch (const comp::EReadError& e) {
+            EXPECT_STREQ(e.what(), r.error);
+        }
+    }
+    EXPECT_NE(qt::EmbeddedFormText().find("object Form1: TForm1"), std::string::npos);
+}
 
 TEST(Program, StartupErrorBoxIsAModalWindowOfItsOwnAndEndsTheProgramWithOne)
 {
@@ -383,7 +413,8 @@ TEST_P(TerminationSignal, EndsTheExceptionBoxAndTheLoopWithZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal,
-                         testing::Values(SignalCase{"sigterm", SIGTERM}, SignalCase{"sigint", SIGINT}),
+                         testing::Values(SignalCase{"sigterm", SIGTERM}, SignalCase{"sigint", SIGINT},
+                                         SignalCase{"sighup", SIGHUP}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -8,14 +8,17 @@
 (function () {
   'use strict';
 
-  // comp::TKey, in its order.
-  const KEY = {
-    Other: 0, ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, PageUp: 5, PageDown: 6,
-    Home: 7, End: 8, Tab: 9, ' ': 10, Enter: 11, Escape: 12, Letter: 13,
+  // The window's keys (comp::TKey) by their enumerators' names: the build writes the enum's
+  // values in from its header (web/app/PageKeys.cmake), and refuses a KEY.<name> here that the
+  // enum does not have.
+  const KEY = /*@TKey@*/{};
+  // The browser's names of the keys the window knows.
+  const KEY_OF_NAME = {
+    ArrowLeft: KEY.Left, ArrowRight: KEY.Right, ArrowUp: KEY.Up, ArrowDown: KEY.Down,
+    PageUp: KEY.PageUp, PageDown: KEY.PageDown, Home: KEY.Home, End: KEY.End, Tab: KEY.Tab,
+    ' ': KEY.Space, Spacebar: KEY.Space, Enter: KEY.Enter, Escape: KEY.Escape,
   };
   const WINDOW = 0, BOX = 1;
-  // The classic double-click rule: a second press within 500 ms and 4 pixels of the first.
-  const DOUBLE_CLICK_MS = 500, DOUBLE_CLICK_PX = 4;
 
   const $ = (id) => document.getElementById(id);
   // The module lies beside this script (an inline script has no address of its own: the page's).
@@ -23,8 +26,7 @@
   const wasmUrl = () => new URL('rgbmodel.wasm', scriptUrl);
 
   function keyCode(e) {
-    if (Object.prototype.hasOwnProperty.call(KEY, e.key) && e.key !== 'Other' && e.key !== 'Letter') return KEY[e.key];
-    if (e.key === 'Spacebar') return KEY[' '];
+    if (Object.prototype.hasOwnProperty.call(KEY_OF_NAME, e.key)) return KEY_OF_NAME[e.key];
     if (e.key && e.key.length === 1 && /\p{L}/u.test(e.key)) return KEY.Letter;
     return KEY.Other;
   }
@@ -64,7 +66,6 @@
       this.canvas = canvas;
       this.context2d = null;    // made when first drawn on (the box's canvas may never be)
       this.pointer = null;      // the pointer that pressed, while it is down
-      this.lastPress = null;    // for the double click
       canvas.addEventListener('pointerdown', (e) => this.onPointerDown(e));
       canvas.addEventListener('pointermove', (e) => this.onPointerMove(e));
       canvas.addEventListener('pointerup', (e) => this.onPointerUp(e));
@@ -119,9 +120,9 @@
         Math.floor((e.clientY - r.top) * this.canvas.height / r.height)];
     }
 
-    send(kind, e, doubleClick) {
+    send(kind, e) {
       const [x, y] = this.at(e);
-      const cursor = this.page.call('_rgb_pointer', this.kind, kind, x, y, doubleClick ? 1 : 0);
+      const cursor = this.page.call('_rgb_pointer', this.kind, kind, x, y);
       this.canvas.style.cursor = cursor === 1 ? 'pointer' : 'default';
     }
 
@@ -131,31 +132,26 @@
       this.page.activateFromPointer();
       this.pointer = e.pointerId;
       try { this.canvas.setPointerCapture(e.pointerId); } catch (_) { /* the pointer is gone already */ }
-      const now = performance.now();
-      const last = this.lastPress;
-      const double = last && now - last.time <= DOUBLE_CLICK_MS
-        && Math.abs(e.clientX - last.x) <= DOUBLE_CLICK_PX && Math.abs(e.clientY - last.y) <= DOUBLE_CLICK_PX;
-      this.lastPress = double ? null : { time: now, x: e.clientX, y: e.clientY };
-      this.send(0, e, double);
+      this.send(0, e);
     }
 
     onPointerMove(e) {
       if (!this.page.running) return;
       if (this.pointer !== null && e.pointerId !== this.pointer) return;
       if (this.pointer === null && e.pointerType !== 'mouse') return;
-      this.send(1, e, false);
+      this.send(1, e);
     }
 
     onPointerUp(e) {
       if (e.pointerId !== this.pointer) return;
       this.pointer = null;
-      if (this.page.running) this.send(2, e, false);
+      if (this.page.running) this.send(2, e);
     }
 
     onPointerLost(e) {
       if (e.pointerId !== this.pointer) return;
       this.pointer = null;
-      if (this.page.running) this.page.call('_rgb_pointer', this.kind, 3, 0, 0, 0);
+      if (this.page.running) this.page.call('_rgb_pointer', this.kind, 3, 0, 0);
     }
   }
 
