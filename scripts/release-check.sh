@@ -10,7 +10,9 @@
 # builds' libjpeg is built once, by the first, for both (below). Their
 # SHA256SUMS are compared; for a file that differs, diffoscope (Debian's diffoscope-minimal,
 # installed then) shows how, in <check folder>/diffoscope-<file>.txt. Then the versions read
-# back from the first build's artefacts (release_tools.py check) and the README's install section.
+# back from the first build's artefacts (release_tools.py check: the package, both Windows
+# programs and the installer, the page in both forms) and the README's install section, and the
+# processor each Windows file is built for.
 # Uncommitted changes are not part of either build. RGB_RELEASE_CHECK_DIR: the check folder
 # (default: a new one under $TMPDIR or /tmp, which the other user can reach), removed when all
 # passed, kept otherwise.
@@ -102,9 +104,9 @@ fi
 (cd "$one/dist" && sha256sum --quiet -c SHA256SUMS) && ok "SHA256SUMS matches the files" || bad "SHA256SUMS does not match the files"
 
 if /usr/bin/python3 "$top/scripts/lib/release_tools.py" check "$one/dist" "$version" "$top/README.md"; then
-  ok "every artefact and the README carry version $version"
+  ok "every artefact and the README carry version $version; each Windows file is built for its processor"
 else
-  bad "an artefact or the README does not carry version $version"
+  bad "an artefact or the README does not carry version $version, or a Windows file is built for another processor"
 fi
 
 if [ "$failed" = 0 ]; then

@@ -5,8 +5,11 @@
 # Installs what is missing (apt-get, as the other scripts), exports the commit (git archive) into
 # a fresh work folder, builds there and leaves in dist/ (or <folder>):
 #   rgbmodel_<version>_amd64.deb               the Debian package (Linux desktop)
-#   rgbmodel-<version>-windows-setup.exe       the Windows installer
-#   rgbmodel-<version>-windows-portable.exe    the Windows program alone, to run without installing
+#   rgbmodel-<version>-windows-setup.exe       the Windows installer (32-bit and 64-bit Windows)
+#   rgbmodel-<version>-windows-x86_64-portable.exe
+#   rgbmodel-<version>-windows-x86-portable.exe
+#                                              the Windows program alone, to run without installing:
+#                                              for 64-bit Windows, and for 32-bit (runs on both)
 #   rgbmodel-<version>-web.zip                 the web folder, for a web server
 #   rgbmodel-<version>-web.html                the web page in one file, to open from disk
 #   SHA256SUMS                                 their checksums (sha256sum -c SHA256SUMS)
@@ -36,7 +39,7 @@ die() { echo "release: $*" >&2; exit 1; }
 unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS
 
 # Everything the three editions' builds need, and git, Debian's python3 and dpkg-dev's tools.
-RGB_EXTRA_PACKAGES="git dpkg-dev python3 g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev nsis libpng-dev emscripten binaryen nodejs ${RGB_EXTRA_PACKAGES:-}" \
+RGB_EXTRA_PACKAGES="git dpkg-dev python3 g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev g++-mingw-w64-i686-posix mingw-w64-i686-dev nsis libpng-dev emscripten binaryen nodejs ${RGB_EXTRA_PACKAGES:-}" \
   "$top/scripts/setup.sh"
 python=/usr/bin/python3
 
@@ -75,6 +78,8 @@ umask 022
 prefix_map="-ffile-prefix-map=$work=."
 jobs=${RGB_RELEASE_JOBS:-$(nproc)}
 export RGB_CROSS_JOBS=$jobs
+# The three libjpeg builds share one fetched source.
+export RGB_CROSS_WORK=$work/libjpeg.work
 
 if [ "$dirty" = 0 ]; then
   git -C "$top" archive --format=tar "$commit" | tar -x -C "$src"
@@ -86,7 +91,7 @@ fi
 step() { echo "== release: $*"; }
 # The cross builds' libjpeg, built in the work folder with the same path mapping as the program
 # (so that a kept copy is the library this build would make itself), or the copy kept from before.
-cross_libjpeg() { # mingw | wasm
+cross_libjpeg() { # mingw | mingw32 | wasm
   local prefix=$work/libjpeg-$1 kept=${RGB_RELEASE_LIBJPEG:+$RGB_RELEASE_LIBJPEG/$1}
   if [ -n "$kept" ] && [ -f "$kept/lib/libjpeg.a" ]; then
     cp -R "$kept" "$prefix"
@@ -120,14 +125,22 @@ deb=$(ls "$work"/package/rgbmodel_*.deb)
 # CPack's Installed-Size adds up the sizes the file system gives the package's folders.
 "$python" "$src/scripts/lib/release_tools.py" deb-size "$deb"
 
-# --------------------------------------------------- Windows: the program and its installer
-step "the Windows program and installer"
+# --------------------------------------------------- Windows: the programs and the installer
+# As scripts/windows.sh does: the x86 build first (in build-win/x86), then the x86-64 one, whose
+# installer carries both programs.
+step "the Windows programs (x86, x86-64) and installer"
 win=$work/build-win
+win32=$win/x86
 export CFLAGS="$prefix_map" CXXFLAGS="$prefix_map"
+cross_libjpeg mingw32
+run win32-configure.log cmake -S "$src/win32" -B "$win32" \
+  -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchain-mingw32.cmake" -DRGB_CROSS_PREFIX="$work/libjpeg-mingw32" \
+  -DCMAKE_BUILD_TYPE=Release -DRGB_BUILD_TESTS=OFF
+run win32-build.log cmake --build "$win32" -j"$jobs" --target rgbmodel
 cross_libjpeg mingw
 run win-configure.log cmake -S "$src/win32" -B "$win" \
   -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchain-mingw64.cmake" -DRGB_CROSS_PREFIX="$work/libjpeg-mingw" \
-  -DCMAKE_BUILD_TYPE=Release -DRGB_BUILD_TESTS=OFF
+  -DCMAKE_BUILD_TYPE=Release -DRGB_BUILD_TESTS=OFF -DRGB_EXE32="$win32/rgbmodel.exe"
 run win-build.log cmake --build "$win" -j"$jobs" --target rgbmodel rgbmodel_setup
 
 # -------------------------------------------------------- the web: the folder and the one file
@@ -146,7 +159,8 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 install -m 644 "$deb" "$out/$(basename "$deb")"
 install -m 644 "$win/rgbmodel-setup.exe" "$out/rgbmodel-$version-windows-setup.exe"
-install -m 644 "$win/rgbmodel.exe" "$out/rgbmodel-$version-windows-portable.exe"
+install -m 644 "$win/rgbmodel.exe" "$out/rgbmodel-$version-windows-x86_64-portable.exe"
+install -m 644 "$win32/rgbmodel.exe" "$out/rgbmodel-$version-windows-x86-portable.exe"
 install -m 644 "$web/rgbmodel.html" "$out/rgbmodel-$version-web.html"
 "$python" "$src/scripts/lib/release_tools.py" zip "$web/site" "rgbmodel-$version-web" "$out/rgbmodel-$version-web.zip"
 (cd "$out" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | sort | xargs sha256sum >SHA256SUMS)
@@ -155,5 +169,5 @@ touch -d "@$SOURCE_DATE_EPOCH" "$out"/*
 echo
 echo "Release $version of commit $commit$([ "$dirty" = 1 ] && [ -n "$changes" ] && echo ' with uncommitted changes (--dirty)'),"
 echo "dated $(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC') (the commit's time), in $out:"
-(cd "$out" && for f in $(ls); do printf '  %-44s %10s bytes\n' "$f" "$(stat -c %s "$f")"; done)
+(cd "$out" && for f in $(ls); do printf '  %-50s %10s bytes\n' "$f" "$(stat -c %s "$f")"; done)
 echo "Check a download: sha256sum -c SHA256SUMS (in the folder that holds it and SHA256SUMS)"

@@ -16,7 +16,9 @@
         "<file>: <where>: <version>"
     release_tools.py check <dist folder> <version> [README.md]
         the same, failing (exit 1) unless every one is <version>; the README's install section
-        must name the package of that version"""
+        must name the package of that version. Each Windows file must also be built for the
+        processor its name says (the setup file, which runs on both, for x86), and the portable
+        program must be there for both architectures"""
 import gzip
 import io
 import lzma
@@ -175,6 +177,30 @@ def pe_versions(data, what):
     return fixed, data[k:end].decode("utf-16-le")
 
 
+# The COFF header's machine field of the Windows files.
+MACHINES = {0x014C: "x86", 0x8664: "x86-64"}
+
+
+def pe_machine(data, what):
+    if data[:2] != b"MZ" or len(data) < 0x40:
+        fail(f"{what}: not a Windows program (no MZ header)")
+    at = struct.unpack_from("<I", data, 0x3C)[0]
+    if data[at:at + 4] != b"PE\0\0":
+        fail(f"{what}: not a Windows program (no PE header)")
+    machine = struct.unpack_from("<H", data, at + 4)[0]
+    return MACHINES.get(machine, f"machine 0x{machine:04x}")
+
+
+def machine_from_name(name):
+    """The processor a Windows file of the release is for, by its name: the portable programs say
+    theirs; the setup file is a 32-bit program that installs either."""
+    if "-x86_64-" in name:
+        return "x86-64"
+    if "-x86-" in name or name.endswith("-setup.exe"):
+        return "x86"
+    return "(an architecture in the file's name)"
+
+
 def deb_versions(path):
     name = os.path.basename(path)
     rows = []
@@ -205,9 +231,11 @@ def versions(dist):
             rows += deb_versions(path)
         elif f.endswith(".exe"):
             with open(path, "rb") as fh:
-                fixed, product = pe_versions(fh.read(), f)
+                data = fh.read()
+            fixed, product = pe_versions(data, f)
             rows.append((f, "version resource, fixed", fixed))
             rows.append((f, "version resource, ProductVersion", product))
+            rows.append((f, "built for", pe_machine(data, f)))
         elif f.endswith(".html"):
             with open(path, encoding="utf-8") as fh:
                 rows.append((f, "page metadata", meta_version(fh.read(), f)))
@@ -243,11 +271,17 @@ def main(argv):
             if count == 0:
                 print(f"missing: no {ext} artefact")
                 bad += 1
+        for arch in ("x86_64", "x86"):
+            if not any(f.endswith(f"-{arch}-portable.exe") for f in files):
+                print(f"missing: no portable Windows program for {arch}")
+                bad += 1
         for f, where, v in rows:
             # The Windows fixed version has four numbers; the others say the version as it is set.
             want = expected
             if where.endswith("fixed"):
                 want = ".".join((expected.split(".") + ["0", "0", "0"])[:4])
+            elif where == "built for":
+                want = machine_from_name(f)
             ok = v == want
             bad += not ok
             print(f"{'ok' if ok else 'WRONG'}: {f}: {where}: {v}" + ("" if ok else f" (expected {want})"))

@@ -39,13 +39,18 @@ def page(version):
     return f'<!DOCTYPE html>\n<html><head><meta name="version" content="{version}"></head></html>\n'
 
 
-def pe_with_version(fixed, product):
-    """Enough of a PE version resource for the reader: the fixed block and the ProductVersion."""
+X86, X86_64 = 0x014C, 0x8664
+
+
+def pe_with_version(fixed, product, machine):
+    """Enough of a PE file for the reader: the headers up to the machine field, then the version
+    resource's fixed block and its ProductVersion."""
     ms = (fixed[0] << 16) | fixed[1]
     ls = (fixed[2] << 16) | fixed[3]
+    headers = b"MZ" + b"\0" * 58 + struct.pack("<I", 0x40) + b"PE\0\0" + struct.pack("<H", machine) + b"\0" * 18
     block = struct.pack("<IIII", 0xFEEF04BD, 0x00010000, ms, ls) + b"\0" * 36
     text = "ProductVersion\0".encode("utf-16-le") + b"\0\0" + f"{product}\0".encode("utf-16-le")
-    return b"MZ" + b"\0" * 62 + block + b"\0" * 8 + text + b"\0" * 16
+    return headers + block + b"\0" * 8 + text + b"\0" * 16
 
 
 def deb(folder, version, appstream, changelog_version):
@@ -104,13 +109,16 @@ class Zip(unittest.TestCase):
 
 @unittest.skipUnless(shutil.which("dpkg-deb"), "needs dpkg-deb (dpkg)")
 class VersionCheck(unittest.TestCase):
+    WINDOWS = {"rgbmodel-1.2-windows-setup.exe": X86, "rgbmodel-1.2-windows-x86_64-portable.exe": X86_64,
+               "rgbmodel-1.2-windows-x86-portable.exe": X86}
+
     def dist(self, tmp, deb_version="1.2", appstream="1.2", changelog="1.2", fixed=(1, 2, 0, 0),
-             product="1.2", html="1.2", zipped="1.2", readme="1.2"):
+             product="1.2", html="1.2", zipped="1.2", readme="1.2", machines=None):
         folder = os.path.join(tmp, "dist")
         os.makedirs(folder)
         deb(folder, deb_version, appstream, changelog)
-        for name in ("rgbmodel-1.2-windows-setup.exe", "rgbmodel-1.2-windows-portable.exe"):
-            write(os.path.join(folder, name), pe_with_version(fixed, product))
+        for name, machine in {**self.WINDOWS, **(machines or {})}.items():
+            write(os.path.join(folder, name), pe_with_version(fixed, product, machine))
         write(os.path.join(folder, "rgbmodel-1.2-web.html"), page(html))
         with zipfile.ZipFile(os.path.join(folder, "rgbmodel-1.2-web.zip"), "w") as z:
             z.writestr("rgbmodel-1.2-web/index.html", page(zipped))
@@ -127,7 +135,10 @@ class VersionCheck(unittest.TestCase):
             for where in ("control file Version: 1.2", "AppStream newest release: 1.2",
                           "Debian changelog top entry: 1.2", "version resource, fixed: 1.2.0.0",
                           "version resource, ProductVersion: 1.2", "page metadata: 1.2",
-                          "rgbmodel-1.2-web/index.html metadata: 1.2", "README.md: install section: 1.2"):
+                          "rgbmodel-1.2-web/index.html metadata: 1.2", "README.md: install section: 1.2",
+                          "rgbmodel-1.2-windows-setup.exe: built for: x86",
+                          "rgbmodel-1.2-windows-x86_64-portable.exe: built for: x86-64",
+                          "rgbmodel-1.2-windows-x86-portable.exe: built for: x86"):
                 self.assertIn(where, r.stdout)
 
     def test_one_wrong_place_fails_and_is_named(self):
@@ -140,6 +151,15 @@ class VersionCheck(unittest.TestCase):
             "single page": (dict(html="1.0"), "rgbmodel-1.2-web.html: page metadata: 1.0"),
             "zipped page": (dict(zipped="1.0"), "index.html metadata: 1.0"),
             "README install section": (dict(readme="1.0"), "README.md: install section: 1.0"),
+            "x86 program built for x86-64": (
+                dict(machines={"rgbmodel-1.2-windows-x86-portable.exe": X86_64}),
+                "rgbmodel-1.2-windows-x86-portable.exe: built for: x86-64 (expected x86)"),
+            "setup file built for x86-64": (
+                dict(machines={"rgbmodel-1.2-windows-setup.exe": X86_64}),
+                "rgbmodel-1.2-windows-setup.exe: built for: x86-64 (expected x86)"),
+            "Windows file named for no architecture": (
+                dict(machines={"rgbmodel-1.2-windows-portable.exe": X86_64}),
+                "rgbmodel-1.2-windows-portable.exe: built for: x86-64 (expected (an architecture"),
         }
         for name, (wrong, reported) in cases.items():
             with self.subTest(name), tempfile.TemporaryDirectory() as tmp:
@@ -158,6 +178,13 @@ class VersionCheck(unittest.TestCase):
                 r = tools("check", folder, "1.2")
                 self.assertEqual(r.returncode, 1, r.stdout)
                 self.assertIn(f"missing: no {gone} artefact", r.stdout)
+        for arch in ("x86_64", "x86"):
+            with self.subTest(f"{arch} portable program"), tempfile.TemporaryDirectory() as tmp:
+                folder = self.dist(tmp)
+                os.remove(os.path.join(folder, f"rgbmodel-1.2-windows-{arch}-portable.exe"))
+                r = tools("check", folder, "1.2")
+                self.assertEqual(r.returncode, 1, r.stdout)
+                self.assertIn(f"missing: no portable Windows program for {arch}", r.stdout)
 
     def test_a_page_without_its_version_is_an_error(self):
         with tempfile.TemporaryDirectory() as tmp:
@@ -166,6 +193,18 @@ class VersionCheck(unittest.TestCase):
             r = tools("check", folder, "1.2")
             self.assertNotEqual(r.returncode, 0)
             self.assertIn("0 version meta elements", r.stderr)
+
+    def test_a_windows_file_without_pe_headers_is_an_error(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            folder = self.dist(tmp)
+            path = os.path.join(folder, "rgbmodel-1.2-windows-x86-portable.exe")
+            with open(path, "rb") as f:
+                data = bytearray(f.read())
+            data[0x40:0x44] = b"NE\0\0"
+            write(path, bytes(data))
+            r = tools("check", folder, "1.2")
+            self.assertNotEqual(r.returncode, 0)
+            self.assertIn("rgbmodel-1.2-windows-x86-portable.exe: not a Windows program (no PE header)", r.stderr)
 
 
 @unittest.skipUnless(shutil.which("dpkg-deb"), "needs dpkg-deb (dpkg)")
