@@ -17,3 +17,10 @@ std::string MixText(comp::TColor colour)
     const comp::TRgb c = comp::ColorToRGB(colour);
     return "красный " + std::to_string(c.r) + ", зелёный " + std::to_string(c.g) + ", синий " + std::to_string(c.b);
 }
+
+std::string SpokenCopied(const std::string& code) { return "Скопировано: " + code; }
+
+std::string SpokenChannels(int red, int green, int blue)
+{
+    return "красный " + SpokenValue(red) + ", зелёный " + SpokenValue(green) + ", синий " + SpokenValue(blue);
+}
