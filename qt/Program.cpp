@@ -20,6 +20,8 @@
 #include <unistd.h>
 
 #include "host/Accessible.h"
+#include "host/Clipboard.h"
+#include "logic/ColourCode.h"
 #include "logic/Spoken.h"
 #include "qt/FormWindow.h"
 #include "qt/QtPlatform.h"
@@ -242,6 +244,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
 
     comp::Application().SetTitle(comp::TApplication::TitleFromExeName(exe));
     host::SetSpokenWords({SpokenValue, MixText});
+    host::SetClipboardWords({CopyCode, PasteCode, SpokenCopied, SpokenPasted});
     // Set before any window (the main window or the start-up box) is shown.
     const auto setIcon = [] { QApplication::setWindowIcon(EmbeddedIcon()); };
     QuitOnTerminationSignals(&app);

@@ -15,7 +15,7 @@ packages=(
 # What running the test suite needs on top: a virtual display with a window
 # manager, input tools and X resources, the screen-reader bus, the desktop-file and AppStream validators.
 test_packages=(
-  xvfb xauth openbox x11-utils x11-xserver-utils xdotool imagemagick
+  xvfb xauth openbox x11-utils x11-xserver-utils xdotool imagemagick xclip
   at-spi2-core python3-pyatspi dbus-daemon
   desktop-file-utils appstream man-db
 )

@@ -44,13 +44,14 @@ struct MapCase {
     Qt::KeyboardModifiers modifiers;
     TKey expected;
     TShiftState shift;
+    quint32 scanCode = 0; // the X server's key code, where the row depends on the key's place
 };
 
 class KeyMapping : public testing::TestWithParam<MapCase> {};
 
 TEST_P(KeyMapping, QtKeyToLayerKey)
 {
-    const QKeyEvent e(QEvent::KeyPress, GetParam().key, GetParam().modifiers);
+    const QKeyEvent e(QEvent::KeyPress, GetParam().key, GetParam().modifiers, GetParam().scanCode, 0, 0);
     EXPECT_EQ(qt::MapKey(e), GetParam().expected);
     EXPECT_EQ(qt::MapShift(e), GetParam().shift);
 }
@@ -65,6 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
                     MapCase{"LatinLetterWithAlt", Qt::Key_A, Qt::AltModifier, TKey::Letter, ssAlt},
                     MapCase{"Digit", Qt::Key_7, {}, TKey::Letter, 0},
                     MapCase{"CyrillicLetter", 0x0416, {}, TKey::Letter, 0},
+                    MapCase{"CtrlC", Qt::Key_C, Qt::ControlModifier, TKey::C, ssCtrl},
+                    MapCase{"CtrlV", Qt::Key_V, Qt::ControlModifier, TKey::V, ssCtrl},
+                    MapCase{"CtrlInsert", Qt::Key_Insert, Qt::ControlModifier, TKey::Insert, ssCtrl},
+                    MapCase{"ShiftInsert", Qt::Key_Insert, Qt::ShiftModifier, TKey::Insert, ssShift},
+                    // The Russian layout writes С and М on the C and V keys.
+                    MapCase{"CtrlOnCyrillicEsIsC", 0x0421, Qt::ControlModifier, TKey::C, ssCtrl, 54},
+                    MapCase{"CtrlOnCyrillicEmIsV", 0x041C, Qt::ControlModifier, TKey::V, ssCtrl, 55},
+                    MapCase{"CyrillicEsAloneIsALetter", 0x0421, {}, TKey::Letter, 0, 54},
+                    MapCase{"CtrlOnAnotherCyrillicLetter", 0x0416, Qt::ControlModifier, TKey::Letter, ssCtrl, 39},
                     MapCase{"Punctuation", Qt::Key_Comma, {}, TKey::Other, 0},
                     MapCase{"FunctionKeyWithCtrlAndMeta", Qt::Key_F1, Qt::ControlModifier | Qt::MetaModifier,
                             TKey::Other, ssCtrl}),

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Colour codes through the desktop's CLIPBOARD selection under Xvfb and openbox, with xclip as
+# the other program: a copy after End on red is read by xclip as #FF0000 (and again after the
+# program took other keys, since it keeps offering it), Ctrl+Insert copies too, and the window's
+# pixels do not change; codes xclip puts there come in with Ctrl+V and Shift+Insert and the
+# window shows the mix; a text that is no code, and a clipboard holding a picture, change
+# nothing and open no box; Alt+F4, exit code 0, nothing printed.
+set -uo pipefail
+exe=$1
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/../../scripts/lib/display.sh"
+# xclip stays in the foreground (-quiet) to offer what it was given: each one's id is kept.
+offers=()
+cleanup() {
+  local pid
+  for pid in "${offers[@]}"; do kill "$pid" 2>/dev/null; done
+  stop_display
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -f "$work/app.log" ] && cat "$work/app.log"; exit 1; }
+command -v xclip >/dev/null || fail "xclip is missing (scripts/setup.sh --tests installs it)"
+
+start_xvfb || fail "Xvfb did not start"
+start_openbox || fail "openbox did not start"
+
+unset QT_QPA_PLATFORM
+"$exe" >"$work/app.log" 2>&1 &
+app_pid=$!
+sleep 1; kill -0 "$app_pid" || { wait "$app_pid"; fail "program ended at start with $?"; }
+win=$(timeout 10 xdotool search --sync --onlyvisible --name 'RGB' | head -n1) || fail "no window"
+[ -n "$win" ] || fail "no window"
+sleep 0.3
+client_area "$win"
+expect_pixel() { # x y want what
+  local got
+  for _ in $(seq 40); do got=$(pixel "$1" "$2"); [ "$got" = "$3" ] && return 0; sleep 0.05; done
+  fail "$4: pixel $1,$2 is $got, expected $3"
+}
+shot() { import -window root -crop "${width}x${height}+${cx}+${cy}" -depth 8 "$1" 2>/dev/null; }
+clipboard() { timeout 5 xclip -selection clipboard -o 2>/dev/null; }
+offer() { # text [type]
+  printf '%s' "$1" | xclip -quiet -selection clipboard -t "${2:-UTF8_STRING}" -i >/dev/null 2>&1 &
+  offers+=($!)
+  for _ in $(seq 40); do [ "$(xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -c "${2:-UTF8_STRING}")" -gt 0 ] && break; sleep 0.05; done
+}
+only_window() {
+  local n
+  n=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l)
+  [ "$n" = 1 ] || fail "$1: $n windows of the program are shown (a box opened?)"
+}
+
+xdotool key End
+expect_pixel 100 100 "255,0,0" "End on the red slider"
+shot "$work/before.png"
+xdotool key ctrl+c
+sleep 0.3
+[ "$(clipboard)" = "#FF0000" ] || fail "after Ctrl+C the CLIPBOARD holds '$(clipboard)'"
+shot "$work/after.png"
+diff=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)
+[ "$diff" = 0 ] || fail "the copy changed $diff pixels of the window"
+# The program goes on offering the code while it takes other keys.
+xdotool key Tab shift+Tab
+sleep 0.3
+[ "$(clipboard)" = "#FF0000" ] || fail "the code is no longer offered: '$(clipboard)'"
+xdotool key Left
+expect_pixel 100 100 "254,0,0" "Left on the red slider"
+xdotool key ctrl+Insert
+sleep 0.3
+[ "$(clipboard)" = "#FE0000" ] || fail "after Ctrl+Insert the CLIPBOARD holds '$(clipboard)'"
+
+# Another program's code, pasted from the focused button.
+xdotool key Tab Tab Tab Tab Tab Tab Tab
+offer "  #00ff80 "
+xdotool key ctrl+v
+expect_pixel 100 100 "0,255,128" "Ctrl+V of #00ff80"
+expect_pixel 8 352 "0,0,0" "the button keeps the focus after a paste"
+offer "rgb(10, 20, 30)"
+xdotool key shift+Insert
+expect_pixel 100 100 "10,20,30" "Shift+Insert of rgb(10, 20, 30)"
+
+# No code: nothing moves, no box.
+shot "$work/before.png"
+for text in "hello" "#12345" "rgb(300, 0, 0)"; do
+  offer "$text"
+  xdotool key ctrl+v
+done
+offer "$(printf '\x89PNG')" image/png
+xdotool key ctrl+v
+sleep 0.5
+shot "$work/after.png"
+diff=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)
+[ "$diff" = 0 ] || fail "a paste that is no code changed $diff pixels"
+only_window "after the refused pastes"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
+
+xdotool key alt+F4
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$app_pid" 2>/dev/null && fail "still running after Alt+F4"
+wait "$app_pid"; rc=$?
+app_pid=
+[ "$rc" = 0 ] || fail "exit code $rc"
+[ ! -s "$work/app.log" ] || fail "the program printed something"
+echo "clipboard: passed"
