@@ -17,11 +17,14 @@
 
 #include "Accessibility.h"
 #include "EmbeddedFiles.h"
+#include "PageClipboard.h"
 #include "WindowChrome.h"
 #include "components/FormReader.h"
 #include "host/Accessible.h"
+#include "host/Clipboard.h"
 #include "host/FormHost.h"
 #include "host/WindowFrame.h"
+#include "logic/ColourCode.h"
 #include "logic/Spoken.h"
 #include "logic/Unit1.h"
 #include "render/ClassicFace.h"
@@ -39,6 +42,9 @@ EM_JS(void, page_timer_start, (int id, int ms), { Module.page.timerStart(id, ms)
 EM_JS(void, page_timer_stop, (int id), { Module.page.timerStop(id); });
 EM_JS(void, page_controls_changed, (const char* json), { Module.page.controlsChanged(UTF8ToString(json)); });
 EM_JS(void, page_ended, (int code), { Module.page.ended(code); });
+// What a screen reader should hear now; the mix's code whenever it changed (the address follows).
+EM_JS(void, page_announce, (const char* text), { Module.page.announce(UTF8ToString(text)); });
+EM_JS(void, page_code_changed, (const char* code), { Module.page.codeChanged(UTF8ToString(code)); });
 // The start's steps on the page's timeline, for the benchmark.
 EM_JS(void, page_mark, (const char* name), { performance.mark(UTF8ToString(name)); });
 // clang-format on
@@ -152,11 +158,19 @@ public:
             return; // one window: the main form
         host_ = std::make_unique<host::FormHost>(form);
         host_->OnCloseRequested = [this] { closeRequested_ = true; };
+        host_->OnAnnounce = [](const std::string& text) { page_announce(text.c_str()); };
     }
     void FormDestroying(comp::TForm& form) override
     {
-        if (host_ && &host_->Form() == &form)
+        if (host_ && &host_->Form() == &form) {
+            clipboard_.Forget();
             host_.reset();
+        }
+    }
+    bool WriteClipboardText(const std::string& text) override { return clipboard_.Write(text); }
+    void ReadClipboardText(std::function<void(std::optional<std::string>)> receive) override
+    {
+        clipboard_.Read(std::move(receive));
     }
     void Run(comp::TForm& form) override
     {
@@ -179,6 +193,7 @@ public:
         comp::SetPlatform(this);
         comp::Application().SetTitle(comp::TApplication::TitleFromExeName("rgbmodel"));
         host::SetSpokenWords({SpokenValue, MixText});
+        host::SetClipboardWords({CopyCode, PasteCode, SpokenCopied, SpokenPasted});
         const comp::ResourceLoader resources = EmbeddedResources();
         const std::string formText = useOverride ? formOverride : EmbeddedFormText();
         try {
@@ -208,7 +223,7 @@ public:
 
     void Key(int surface, bool down, int key, unsigned shift)
     {
-        const auto k = static_cast<comp::TKey>(std::clamp(key, 0, static_cast<int>(comp::TKey::Letter)));
+        const auto k = static_cast<comp::TKey>(std::clamp(key, 0, static_cast<int>(comp::LastKey)));
         if (box_) {
             if (surface == BoxSurface) {
                 const bool dismissed = down ? box_->view.KeyDown(k, shift) : box_->view.KeyUp(k, shift);
@@ -272,6 +287,34 @@ public:
     }
 
     void RefuseTimers(unsigned n) { timers_.RefuseNextStarts(n); }
+
+    // The page's copy event that came without the copy keys (the browser's menu), and its paste
+    // event with the clipboard's text.
+    void CopyEvent()
+    {
+        if (running_ && !box_)
+            host_->Copy();
+        AfterEvent();
+    }
+    void PasteEvent(std::optional<std::string> text)
+    {
+        if (running_ && !box_)
+            clipboard_.Pasted(std::move(text), [this] { host_->Paste(); });
+        AfterEvent();
+    }
+    // A code from the page's address: the sliders move to it as a paste would; anything else is
+    // left alone without a sound.
+    void OpenCode(const std::string& text)
+    {
+        if (running_ && !box_ && Form1) {
+            const std::string bare = !text.empty() && text.front() == '#' ? text.substr(1) : text;
+            comp::Dispatch([&] {
+                if (!PasteCode(*Form1, text))
+                    PasteCode(*Form1, bare);
+            });
+        }
+        AfterEvent();
+    }
 
     // The controls' description, as the page now has it: from here on every change is sent.
     const std::string& TakeControls()
@@ -412,6 +455,7 @@ private:
     void EndProgram(int code)
     {
         running_ = false;
+        sentCode_.clear();
         closeRequested_ = endPending_ = false;
         timers_.StopAll();
         comp::Application().DestroyForms();
@@ -457,6 +501,16 @@ private:
                 std::copy_n(b.client.Row(y), b.client.Width(), b.frame.Row(y + b.chrome.ClientTop()) + b.chrome.ClientLeft());
             Present(BoxSurface, b.frame, {0, 0, b.frame.Width(), b.frame.Height()}, 0, 0);
         }
+        // The address follows the mix (the page keeps it there without a history entry per step).
+        if (running_ && Form1) {
+            std::string code = CopyCode(*Form1);
+            if (sentCode_.empty())
+                sentCode_ = code; // the start: the address is the page's own
+            else if (code != sentCode_) {
+                sentCode_ = std::move(code);
+                page_code_changed(sentCode_.c_str());
+            }
+        }
         // The page's controls follow every change of what they describe, whatever caused it.
         if (holdControls_)
             return;
@@ -480,6 +534,8 @@ private:
     bool boxDirty_ = false;
     bool holdControls_ = false;
     std::string sentControls_;
+    std::string sentCode_;
+    PageClipboard clipboard_;
 };
 
 Program& TheProgram()
@@ -513,6 +569,19 @@ EMSCRIPTEN_KEEPALIVE int rgb_pointer(int surface, int kind, int x, int y, int do
 }
 
 EMSCRIPTEN_KEEPALIVE void rgb_timer(int id) { web::TheProgram().Timer(id); }
+
+// The page's clipboard events: a copy (`text` unused), or a paste with the clipboard's text
+// (null when it held none).
+EMSCRIPTEN_KEEPALIVE void rgb_clipboard(int paste, const char* text)
+{
+    if (paste)
+        web::TheProgram().PasteEvent(text ? std::optional<std::string>(text) : std::nullopt);
+    else
+        web::TheProgram().CopyEvent();
+}
+
+// A colour code from the page's address ("#FF8000"); anything else is ignored.
+EMSCRIPTEN_KEEPALIVE void rgb_open_code(const char* text) { web::TheProgram().OpenCode(text ? text : ""); }
 
 EMSCRIPTEN_KEEPALIVE void rgb_page_active(int active) { web::TheProgram().PageActive(active != 0); }
 
