@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "logic/ColourCode.h"
+#include "logic/Rgb.h"
 #include "logic/Spoken.h"
 #include "support/HeadlessForm.h"
 #include "support/RowName.h"

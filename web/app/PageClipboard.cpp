@@ -7,6 +7,8 @@
 
 // clang-format off
 EM_JS(void, page_clipboard_out, (const char* text), { Module.page.clipboardOut(UTF8ToString(text)); });
+EM_JS(void, page_announce, (const char* text), { Module.page.announce(UTF8ToString(text)); });
+EM_JS(void, page_code_changed, (const char* code), { Module.page.codeChanged(UTF8ToString(code)); });
 // clang-format on
 
 namespace web {
@@ -38,5 +40,19 @@ void PageClipboard::Pasted(std::optional<std::string> text, const std::function<
     inEvent_ = false;
     eventText_.reset();
 }
+
+void AddressCode::Follow(const std::string& code)
+{
+    if (shown_.empty()) {
+        shown_ = code;
+        return;
+    }
+    if (code == shown_)
+        return;
+    shown_ = code;
+    page_code_changed(shown_.c_str());
+}
+
+void page::Announce(const std::string& text) { page_announce(text.c_str()); }
 
 } // namespace web

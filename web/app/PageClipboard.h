@@ -28,4 +28,20 @@ private:
     bool inEvent_ = false;
 };
 
+// The address follows the mix: each new code replaces the page's fragment in place. The first
+// code is the start's, which leaves the address as the page was opened.
+class AddressCode {
+public:
+    void Follow(const std::string& code);
+    void Reset() { shown_.clear(); }
+
+private:
+    std::string shown_;
+};
+
+namespace page {
+// What a screen reader should hear now (the page's live region).
+void Announce(const std::string& text);
+} // namespace page
+
 } // namespace web
