@@ -7,7 +7,9 @@
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -18,6 +20,8 @@
 #include <vector>
 
 #include "host/Accessible.h"
+#include "host/Clipboard.h"
+#include "logic/ColourCode.h"
 #include "logic/Spoken.h"
 #include "qt/Accessibility.h"
 #include "qt/BoxWindow.h"
@@ -151,6 +155,7 @@ protected:
         form.reset();
         SetPlatform(nullptr);
         host::SetSpokenWords({});
+        host::SetClipboardWords({});
     }
 
     std::string NameOf(QAccessibleInterface* iface) const
@@ -329,6 +334,42 @@ TEST_F(QtHost, ASliderSaysBothFormsAndEveryChangeIsHeardInOrder)
     ASSERT_EQ(focus.size(), 1u);
     EXPECT_EQ(focus[0].type, QAccessible::Focus);
     EXPECT_EQ(focus[0].who, "ScrollBar2");
+}
+
+TEST_F(QtHost, TheClipboardKeysUseQtsClipboardAndReadersHearWhatACopyPutThere)
+{
+    host::SetClipboardWords({CopyCode, PasteCode, SpokenCopied, SpokenPasted});
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QTest::keyClick(window.get(), Qt::Key_End);
+    TakeHeard();
+    QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(QClipboard::Clipboard), "#FF0000");
+    EXPECT_EQ(Tree()->text(QAccessible::Description), QString::fromUtf8("Скопировано: #FF0000"));
+    const std::vector<Heard> h = TakeHeard();
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0].type, QAccessible::DescriptionChanged);
+    EXPECT_EQ(h[0].who, "window");
+
+    // Another program's code: all three sliders move, each heard as its own value.
+    clipboard->setText(" #00ff80\n", QClipboard::Clipboard);
+    QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form->ScrollBar1->Position(), 0);
+    EXPECT_EQ(form->ScrollBar2->Position(), 255);
+    EXPECT_EQ(form->ScrollBar3->Position(), 128);
+    EXPECT_EQ(Node(form->ScrollBar3)->text(QAccessible::Description), "128 = 80");
+    EXPECT_EQ(Tree()->text(QAccessible::Description),
+              QString::fromUtf8("красный 0 = 0, зелёный 255 = FF, синий 128 = 80"));
+
+    // No code, and a clipboard with no text: nothing moves, no box.
+    clipboard->setText("hello", QClipboard::Clipboard);
+    QTest::keyClick(window.get(), Qt::Key_Insert, Qt::ShiftModifier);
+    auto* picture = new QMimeData;
+    picture->setData("image/png", QByteArray("\x89PNG", 4));
+    clipboard->setMimeData(picture, QClipboard::Clipboard);
+    QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(CopyCode(*form), "#00FF80");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(form->ActiveControl(), form->ScrollBar1);
 }
 
 TEST_F(QtHost, AReadersActionsGoThroughTheControls)
