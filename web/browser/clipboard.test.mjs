@@ -143,9 +143,20 @@ describe('the address', () => {
     assert.deepEqual(errors, []);
   }));
 
-  test('the single file opened from disk with a fragment opens on the colour', () => onPage(pathToFileURL(singleFile).href + '#0080FF', async ({ page }) => {
+  test('the single file opened from disk with a fragment opens on the colour, follows it and copies', () => onPage(pathToFileURL(singleFile).href + '#0080FF', async ({ context, page }) => {
     assert.deepEqual(await values(page), [0, 128, 255]);
     await page.keyboard.press('End');
     assert.equal(await page.evaluate(() => location.hash), '#FF80FF');
+    await page.keyboard.press('Control+c');
+    assert.equal(await otherPastes(context), '#FF80FF');
+  }));
+
+  test('a code typed into the address while the page is open moves the sliders; another text does not', () => onPage(server.url, async ({ page }) => {
+    await page.evaluate(() => { location.hash = '#0000FF'; });
+    await page.waitForFunction(() => window.rgbPage.state.controls.filter((c) => c.role === 'slider')[2].value === 255);
+    assert.deepEqual(await values(page), [0, 0, 255]);
+    await page.evaluate(() => { location.hash = '#nothing'; });
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 100)));
+    assert.deepEqual(await values(page), [0, 0, 255]);
   }));
 });
