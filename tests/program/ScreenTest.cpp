@@ -10,6 +10,8 @@
 
 namespace {
 
+using testing_support::PrintTo;
+
 struct FactorCase {
     const char* name;
     const char* text;

@@ -14,10 +14,13 @@
 #include "qt/QtPlatform.h"
 #include "qt/IconPixels.h"
 #include "qt/Program.h"
+#include "support/RowName.h"
 
 using namespace comp;
 
 namespace {
+
+using testing_support::PrintTo;
 
 int RunProgramWith(const qt::ProgramHooks& hooks)
 {

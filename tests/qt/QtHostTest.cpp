@@ -38,6 +38,7 @@ using namespace comp;
 
 namespace {
 
+using testing_support::PrintTo;
 using testing_support::RowName;
 
 // ----------------------------------------------------------------------------------- key mapping
