@@ -8,7 +8,7 @@
 
 #include "host/Accessible.h"
 #include "host/WindowFrame.h"
-#include "support/HeadlessForm.h"
+#include "testsupport/HeadlessForm.h"
 #include "support/RowName.h"
 
 using namespace comp;

@@ -3,7 +3,7 @@
 // automatic stepping and the grey-shades switch, in virtual time.
 #include <gtest/gtest.h>
 
-#include "support/HeadlessForm.h"
+#include "testsupport/HeadlessForm.h"
 
 using namespace comp;
 using testing_support::HeadlessForm;

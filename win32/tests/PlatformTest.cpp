@@ -14,7 +14,7 @@
 #include "win32/app/MainWindow.h"
 #include "win32/app/Win32Platform.h"
 #undef RGB // windows.h's macro; the logic has a function of that name
-#include "tests/support/HeadlessForm.h"
+#include "testsupport/HeadlessForm.h"
 #include "tests/support/TitleCases.h"
 
 namespace {
