@@ -259,7 +259,7 @@ def link_faults(top, cmake_files):
 def describe(layer, other):
     if layer in HOSTS and other in HOSTS:
         return "the hosts are siblings, none uses another"
-    if other in TESTS or other == "tests/support":
+    if (other in TESTS or other == "tests/support") and layer not in TESTS:
         return "only tests use tests/"
     below = sorted(stands_on(layer))
     return f"{layer}/ stands on " + (", ".join(b + "/" for b in below) if below else "nothing") + f", not on {other}/"
