@@ -12,9 +12,11 @@ the layer needs its place in the stack.
 Includes are resolved as the compiler resolves them: a quoted name first next to the including
 file, then (both forms) in the tree's top folder and the include folders the CMake files declare;
 a name that resolves nowhere is a system or generated header, unless it starts with a folder of
-the tree. Link lines are every target_link_libraries of every CMakeLists.txt; a target belongs to
-the folder of the CMake file that defines it (for a name defined in several builds, the one of the
-linking file's build), and linking a target brings everything it links in turn.
+the tree; the plain layers (PLAIN) take from outside only the standard library and
+PLAIN_LIBRARIES. Link lines are every target_link_libraries of every CMakeLists.txt, the targets
+a generator expression names included; a target belongs to the folder of the CMake file that
+defines it (for a name defined in several builds, the one of the linking file's build), and
+linking a target brings everything it links in turn.
 
 Run with the tree's top folder; prints each fault and exits 1 if there is one.
 """
@@ -50,6 +52,15 @@ LAYERS = {
 HOSTS = {"qt", "win32", "web"}
 TESTS = {"tests", "win32/tests", "web/tests"}
 
+# The plain C++ layers build for every edition, so what they include from outside the tree is the
+# standard library (a lowercase name without extension, or one of C's headers) or a library
+# that every edition builds with; never a toolkit's or a platform's header.
+PLAIN = {"components", "logic", "render", "host", "testsupport"}
+PLAIN_LIBRARIES = {"jpeglib.h", "png.h"}
+C_HEADERS = {"assert.h", "ctype.h", "errno.h", "float.h", "inttypes.h", "limits.h", "locale.h", "math.h",
+             "setjmp.h", "stdarg.h", "stddef.h", "stdint.h", "stdio.h", "stdlib.h", "string.h", "time.h",
+             "uchar.h", "wchar.h", "wctype.h"}
+
 # The component layer from the ground up: a file of components/ by its name without extension,
 # or a subfolder ("jpeg/") whose files share one level.
 COMPONENT_LAYER = "components"
@@ -62,6 +73,7 @@ CMAKE_COMMAND = re.compile(r"\b(add_library|add_executable|target_link_libraries
                            re.IGNORECASE)
 LINK_KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "LINK_PUBLIC", "LINK_PRIVATE", "LINK_INTERFACE_LIBRARIES",
                  "debug", "optimized", "general"}
+GENEX_NAME = re.compile(r"(?<![$\w])[A-Za-z_][\w.+-]*(?:::[\w.+-]+)*")
 TOP_VARIABLES = ("${PROJECT_SOURCE_DIR}", "${CMAKE_SOURCE_DIR}", "${RGB_ROOT}", "${RGB_TOP}")
 THIS_TABLE = "tests/layers/check_layers.py"
 
@@ -185,7 +197,12 @@ class Targets:
                 self.defined.setdefault(args[0], []).append((folder, build_of(cmake_file)))
             elif command == "target_link_libraries":
                 for item in args[1:]:
-                    if item in LINK_KEYWORDS or "${" in item or "$<" in item or item.startswith("-"):
+                    if "$<" in item:
+                        # A generator expression links what it names when its condition holds:
+                        # every name in it that is a target is taken as linked.
+                        self.links += [(cmake_file, line, args[0], name) for name in GENEX_NAME.findall(item)]
+                        continue
+                    if item in LINK_KEYWORDS or "${" in item or item.startswith("-"):
                         continue
                     self.links.append((cmake_file, line, args[0], item))
             elif command == "target_include_directories":
@@ -272,6 +289,11 @@ def stack_level(path):
     return COMPONENT_STACK.index(key) if key in COMPONENT_STACK else None
 
 
+def plain_header(name):
+    """Whether a header from outside the tree is one every edition has."""
+    return re.fullmatch(r"[a-z_]+", name) is not None or name in C_HEADERS or name in PLAIN_LIBRARIES
+
+
 def resolve_include(top, src, form, name, include_dirs, files):
     """The tree's file an include names (a path from the top), or None for one outside the tree."""
     dirs = ([posixpath.dirname(src)] if form == '"' else []) + [""] + include_dirs
@@ -352,6 +374,10 @@ def include_faults(top, sources, include_dirs):
             if dst is None:
                 if "/" in name and name.split("/")[0] in tree_folders:
                     faults.append(f"{src}:{line}: includes {name}, which names no file of the tree")
+                elif layer in PLAIN and not plain_header(name):
+                    faults.append(f"{src}:{line}: includes {name}: {layer}/ is plain C++, outside the tree "
+                                  "it includes the standard library and " + ", ".join(sorted(PLAIN_LIBRARIES))
+                                  + f" only (PLAIN_LIBRARIES in {THIS_TABLE})")
                 continue
             checked += 1
             graph.setdefault(src, []).append(dst)

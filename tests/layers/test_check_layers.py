@@ -45,7 +45,8 @@ def both(*plants):
     return plant
 
 
-# (name, what is planted, the text the check's answer must hold; None: it must accept).
+# (name, what is planted, what one fault of the check's answer must hold: a text, or a tuple of
+# texts all in the same fault; None: it must accept).
 ROWS = [
     ("accepts_the_tree", [], None),
     ("accepts_a_new_file_in_host", [create("host/Extra.h", '#pragma once\n#include "render/Canvas.h"'),
@@ -60,7 +61,7 @@ ROWS = [
     ("refuses_render_including_host_in_quotes", [append("render/Canvas.cpp", '#include "host/FormHost.h"')],
      "includes host/FormHost.h: render/ stands on components/, not on host/"),
     ("refuses_render_including_host_in_angle_brackets", [append("render/Painters.cpp", "#include <host/FormHost.h>")],
-     "render/Painters.cpp:"),
+     ("render/Painters.cpp:", "includes host/FormHost.h: render/ stands on components/, not on host/")),
     ("refuses_components_including_render", [append("components/Forms.cpp", '#include "render/Framebuffer.h"')],
      "components/ stands on nothing, not on render/"),
     # The component layer's own stack.
@@ -84,10 +85,22 @@ ROWS = [
     ("refuses_fuzz_including_tests", [append("fuzz/fuzz_form.cpp", '#include "tests/support/RowName.h"')],
      "includes tests/support/RowName.h: only tests use tests/"),
     ("refuses_pixel_comparer_including_tests", [append("win32/tools/pixcheck.cpp", '#include "tests/render/WindowStates.h"')],
-     "win32/tools/pixcheck.cpp:"),
+     ("win32/tools/pixcheck.cpp:", "includes tests/render/WindowStates.h: only tests use tests/")),
     ("refuses_test_support_including_tests_through_its_include_folder",
      [append("testsupport/HeadlessForm.h", '#include "support/RowName.h"')],
-     "testsupport/HeadlessForm.h:"),
+     ("testsupport/HeadlessForm.h:", "includes tests/support/RowName.h: only tests use tests/")),
+    # The plain layers build for every edition: no toolkit's or platform's header.
+    ("refuses_render_including_a_qt_header", [append("render/Canvas.cpp", "#include <QImage>")],
+     "includes QImage: render/ is plain C++"),
+    ("refuses_host_including_windows_h", [append("host/FormHost.cpp", "#include <windows.h>")],
+     "includes windows.h: host/ is plain C++"),
+    ("refuses_logic_including_emscripten", [append("logic/Unit1.cpp", '#include "emscripten.h"')],
+     "includes emscripten.h: logic/ is plain C++"),
+    ("refuses_components_including_a_posix_header", [append("components/Timers.h", "#include <sys/time.h>")],
+     "includes sys/time.h: components/ is plain C++"),
+    ("accepts_the_standard_library_and_libjpeg_in_components",
+     [append("components/TextCase.cpp", "#include <string_view>\n#include <stdio.h>\n#include <jpeglib.h>")], None),
+    ("accepts_a_qt_header_in_the_qt_host", [append("qt/FormWindow.cpp", "#include <QImage>")], None),
     # What the check cannot place.
     ("refuses_an_include_of_a_missing_project_file", [append("render/Canvas.cpp", '#include "render/Gone.h"')],
      "includes render/Gone.h, which names no file of the tree"),
@@ -101,6 +114,9 @@ ROWS = [
     ("refuses_web_page_linking_windows_host", [replace("web/app/CMakeLists.txt", "target_link_libraries(rgb_web_page PUBLIC",
                                                               "target_link_libraries(rgb_web_page PUBLIC rgbwin")],
      "rgb_web_page links rgbwin, which brings win32/: the hosts are siblings"),
+    ("refuses_render_linking_host_through_a_generator_expression",
+     [replace("render/CMakeLists.txt", "rgbrender PUBLIC rgbcomponents", "rgbrender PUBLIC rgbcomponents $<$<BOOL:ON>:rgbhost>")],
+     "rgbrender links rgbhost, which brings host/: render/ stands on components/, not on host/"),
     ("refuses_bench_linking_a_tests_target", [replace("bench/CMakeLists.txt", "rgb_bench PRIVATE rgbqt", "rgb_bench PRIVATE rgbqt rgb_qt_testmain")],
      "rgb_bench links rgb_qt_testmain, which brings tests/: only tests use tests/"),
     ("refuses_a_circle_of_links_inside_components",
@@ -122,7 +138,8 @@ def run_row(top, name, plants, expected):
         if faults or checked == 0:
             return [f"{name}: refused what it must accept ({checked} includes checked):"] + faults
         return []
-    if not any(expected in f for f in faults):
+    parts = expected if isinstance(expected, tuple) else (expected,)
+    if not any(all(p in f for p in parts) for f in faults):
         return [f"{name}: no fault holds {expected!r}; the check answered:"] + (faults or ["(nothing)"])
     return []
 
