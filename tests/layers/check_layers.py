@@ -14,9 +14,10 @@ file, then (both forms) in the tree's top folder and the include folders the CMa
 a name that resolves nowhere is a system or generated header, unless it starts with a folder of
 the tree; the plain layers (PLAIN) take from outside only the standard library and
 PLAIN_LIBRARIES. Link lines are every target_link_libraries of every CMakeLists.txt, the targets
-a generator expression names included; a target belongs to the folder of the CMake file that
-defines it (for a name defined in several builds, the one of the linking file's build), and
-linking a target brings everything it links in turn.
+a generator expression names and the values of a variable set in the same file included; a
+target belongs to the folder of the CMake file that defines it (for a name defined in several
+builds, the one of the linking file's build), and linking a target brings everything it links in
+turn.
 
 Run with the tree's top folder; prints each fault and exits 1 if there is one.
 """
@@ -69,7 +70,7 @@ COMPONENT_STACK = ["SysUtils", "jpeg/", "Timers", "Classes", "Graphics", "PropVa
 
 SOURCE_SUFFIXES = {".h", ".hh", ".hpp", ".c", ".cc", ".cpp", ".cxx", ".inc", ".ipp"}
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^">\n]+)[">]', re.MULTILINE)
-CMAKE_COMMAND = re.compile(r"\b(add_library|add_executable|target_link_libraries|target_include_directories)\s*\(",
+CMAKE_COMMAND = re.compile(r"\b(add_library|add_executable|target_link_libraries|target_include_directories|set|list)\s*\(",
                            re.IGNORECASE)
 LINK_KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "LINK_PUBLIC", "LINK_PRIVATE", "LINK_INTERFACE_LIBRARIES",
                  "debug", "optimized", "general"}
@@ -172,6 +173,17 @@ def cmake_commands(text):
 BUILD_TOPS = {"", "win32", "web"}
 
 
+def expand(items, variables):
+    """The items with each plain ${name} of a variable set in the same file replaced by its values
+    (a variable of another file or a function's argument stays as it is)."""
+    out = []
+    for item in items:
+        m = re.fullmatch(r"\$\{(\w+)\}", item)
+        out += expand(variables[m.group(1)], {k: v for k, v in variables.items() if k != m.group(1)}) \
+            if m and m.group(1) in variables else [item]
+    return out
+
+
 def build_of(path):
     """Which build reads a CMake file first: the Windows and web editions have top levels of
     their own, the rest is the desktop build's (and shared)."""
@@ -188,15 +200,28 @@ class Targets:
     def read(self, top, cmake_file):
         folder = posixpath.dirname(cmake_file)
         text = (top / cmake_file).read_text(encoding="utf-8")
+        variables = {}  # what set() and list(APPEND) give a name in this file
         for command, args, line in cmake_commands(text):
             if not args:
+                continue
+            if command == "set":
+                values = []
+                for a in args[1:]:
+                    if a in ("CACHE", "PARENT_SCOPE"):
+                        break
+                    values.append(a)
+                variables[args[0]] = values
+                continue
+            if command == "list":
+                if args[0].upper() == "APPEND" and len(args) > 1:
+                    variables.setdefault(args[1], []).extend(args[2:])
                 continue
             if command in ("add_library", "add_executable"):
                 if "IMPORTED" in args[1:] or "ALIAS" in args[1:] or "${" in args[0]:
                     continue
                 self.defined.setdefault(args[0], []).append((folder, build_of(cmake_file)))
             elif command == "target_link_libraries":
-                for item in args[1:]:
+                for item in expand(args[1:], variables):
                     if "$<" in item:
                         # A generator expression links what it names when its condition holds:
                         # every name in it that is a target is taken as linked.
