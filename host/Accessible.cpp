@@ -2,24 +2,21 @@
 #include "host/Accessible.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <utility>
 
 #include "components/StdCtrls.h"
-#include "components/SysUtils.h"
 
 namespace host {
 
-std::string SpokenValue(int position)
+namespace {
+SpokenWords& Words()
 {
-    return std::to_string(position) + " = " + (position < 0 ? "-" + comp::HexDigits(0u - static_cast<std::uint32_t>(position))
-                                                             : comp::HexDigits(static_cast<std::uint32_t>(position)));
+    static SpokenWords words;
+    return words;
 }
+} // namespace
 
-std::string MixText(comp::TColor colour)
-{
-    const comp::TRgb c = comp::ColorToRGB(colour);
-    return "красный " + std::to_string(c.r) + ", зелёный " + std::to_string(c.g) + ", синий " + std::to_string(c.b);
-}
+void SetSpokenWords(SpokenWords words) { Words() = std::move(words); }
 
 std::vector<comp::TControl*> AccessibleChildren(const comp::TForm& form)
 {
@@ -60,7 +57,7 @@ Accessible Describe(const comp::TControl& control)
         a.minimum = sb->Min();
         a.maximum = sb->Max();
         a.step = sb->SmallChange();
-        a.value = SpokenValue(sb->Position());
+        a.value = Words().sliderValue ? Words().sliderValue(sb->Position()) : std::to_string(sb->Position());
     } else if (const auto* b = dynamic_cast<const comp::TButtonControl*>(&control)) {
         // The three switches share one caption: the description names each apart.
         if (a.name.empty())
@@ -76,7 +73,8 @@ Accessible Describe(const comp::TControl& control)
         }
     } else if (const auto* label = dynamic_cast<const comp::TLabel*>(&control)) {
         a.role = Role::Image;
-        a.description = MixText(label->Color());
+        if (Words().colourDescription)
+            a.description = Words().colourDescription(label->Color());
     }
     return a;
 }

@@ -4,6 +4,7 @@
 // web page's ARIA tree, Win32's IAccessible (MSAA)): a role, a name, a value and states for each
 // control, read from the components at the time of asking, and the actions a reader may ask
 // for, which reach the components through Dispatch as input does.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,8 @@ struct Accessible {
     comp::TControl* control = nullptr; // nullptr: the window itself
     Role role = Role::Window;
     std::string name;
-    std::string description; // what an image shows (the colour screen's mix)
-    std::string value;       // a slider's spoken value
+    std::string description; // what an image shows, in the application's words (SpokenWords)
+    std::string value;       // a slider's spoken value, in the application's words
     int current = 0, minimum = 0, maximum = 0, step = 0;
     comp::TRect bounds;      // client coordinates
     bool enabled = true, focusable = false, focused = false;
@@ -34,10 +35,17 @@ std::vector<comp::TControl*> AccessibleChildren(const comp::TForm& form);
 Accessible Describe(const comp::TForm& form);
 Accessible Describe(const comp::TControl& control);
 
-// A slider's value as the window shows it beside the slider: decimal = hexadecimal ("255 = FF").
-std::string SpokenValue(int position);
-// What the colour screen shows: "красный 255, зелёный 0, синий 128".
-std::string MixText(comp::TColor colour);
+// The application's own words for what its controls show, asked for each time a reader asks:
+// how a slider says its value, and what a picture of a colour (a label the form description
+// names for readers) tells of it. The host core knows controls, not what they teach: the
+// application installs these at start-up. Without them, or for one left empty, a slider says
+// its position in decimal and a picture tells nothing beyond its name.
+struct SpokenWords {
+    std::function<std::string(int position)> sliderValue;
+    std::function<std::string(comp::TColor colour)> colourDescription;
+};
+// Replaces the words installed before; SetSpokenWords({}) returns to the plain ones.
+void SetSpokenWords(SpokenWords words);
 
 enum class Action { Press, Toggle, Focus };
 // What a reader may do with a control: a button presses, a check box toggles, and every enabled

@@ -19,6 +19,8 @@
 #include <vector>
 #include <unistd.h>
 
+#include "host/Accessible.h"
+#include "logic/Spoken.h"
 #include "qt/FormWindow.h"
 #include "qt/QtPlatform.h"
 #include "render/ClassicFace.h"
@@ -239,6 +241,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     } platformReset;
 
     comp::Application().SetTitle(comp::TApplication::TitleFromExeName(exe));
+    host::SetSpokenWords({SpokenValue, MixText});
     // Set before any window (the main window or the start-up box) is shown.
     const auto setIcon = [] { QApplication::setWindowIcon(EmbeddedIcon()); };
     QuitOnTerminationSignals(&app);

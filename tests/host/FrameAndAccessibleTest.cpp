@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What every host takes from the form besides pixels: the window's frame and place from the
-// description, and what a screen reader hears of each control.
+// description, and what a screen reader hears of each control, in the application's words once
+// it has given them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "host/Accessible.h"
 #include "host/WindowFrame.h"
+#include "logic/Spoken.h"
 #include "testsupport/HeadlessForm.h"
 #include "support/RowName.h"
 
@@ -80,8 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ------------------------------------------------------------------------------------ accessible
 
+// With the lesson's words, as each edition installs them at start-up.
 class Reader : public testing::Test {
 protected:
+    void SetUp() override { host::SetSpokenWords({SpokenValue, MixText}); }
+    void TearDown() override { host::SetSpokenWords({}); }
     testing_support::HeadlessForm f;
 };
 
@@ -100,25 +105,31 @@ TEST_F(Reader, SeesTheColourScreenAndTheControlsAndNoDecoration)
     EXPECT_EQ(host::AccessibleChildren(*f.form).size(), 8u);
 }
 
-struct Spoken {
-    const char* name;
-    int position;
-    const char* value;
-};
-
-class SliderValue : public testing::TestWithParam<Spoken> {};
-
-TEST_P(SliderValue, CarriesBothFormsAsTheWindowShowsThem)
+TEST_F(Reader, HearsPlainWordsUntilTheApplicationGivesItsOwn)
 {
-    EXPECT_EQ(host::SpokenValue(GetParam().position), GetParam().value);
+    f.form->ScrollBar2->SetPosition(171);
+    const auto heard = [&] {
+        return std::vector<std::string>{host::Describe(*f.form->ScrollBar2).value,
+                                        host::Describe(*f.form->Label4).description};
+    };
+    // The host core alone knows no colour channels: the number, and the picture's name only.
+    host::SetSpokenWords({});
+    EXPECT_EQ(heard(), (std::vector<std::string>{"171", ""}));
+
+    // Asked at each question, with the slider's position and the picture's colour of that moment.
+    host::SetSpokenWords({[](int position) { return "at " + std::to_string(position); },
+                          [](TColor colour) { return "colour " + testing_support::Hex6(colour); }});
+    EXPECT_EQ(heard(), (std::vector<std::string>{"at 171", "colour 00AB00"}));
+    f.form->ScrollBar2->SetPosition(3);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"at 3", "colour 000300"}));
+
+    // Words for one of them only: the other stays plain.
+    host::SetSpokenWords({nullptr, [](TColor) { return std::string("mix"); }});
+    EXPECT_EQ(heard(), (std::vector<std::string>{"3", "mix"}));
+
+    host::SetSpokenWords({SpokenValue, MixText});
+    EXPECT_EQ(heard(), (std::vector<std::string>{"3 = 3", "красный 0, зелёный 3, синий 0"}));
 }
-
-void PrintTo(const Spoken& r, std::ostream* os) { *os << r.name; }
-
-INSTANTIATE_TEST_SUITE_P(Positions, SliderValue,
-                         testing::Values(Spoken{"zero", 0, "0 = 0"}, Spoken{"one_hex_digit", 10, "10 = A"},
-                                         Spoken{"two_hex_digits", 128, "128 = 80"}, Spoken{"top", 255, "255 = FF"}),
-                         RowName{});
 
 TEST_F(Reader, HearsEachControlsRoleNameValueAndStates)
 {

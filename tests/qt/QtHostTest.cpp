@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "host/Accessible.h"
+#include "logic/Spoken.h"
 #include "qt/Accessibility.h"
 #include "qt/BoxWindow.h"
 #include "qt/FormWindow.h"
@@ -112,6 +114,8 @@ protected:
         SetPlatform(&platform);
         platform.exceptionBoxHook = [this](const std::string&, const std::string& text) { boxes.push_back(text); };
         RedValue = GreenValue = BlueValue = 0;
+        // The lesson's words, as the program installs them at start-up.
+        host::SetSpokenWords({SpokenValue, MixText});
         form = qt::CreateMainForm(qt::EmbeddedFormText(), qt::EmbeddedResources(), 0);
         Application().SetMainForm(form.get());
         window = std::make_unique<qt::FormWindow>(form.get());
@@ -136,6 +140,7 @@ protected:
         Application().SetMainForm(nullptr);
         form.reset();
         SetPlatform(nullptr);
+        host::SetSpokenWords({});
     }
 
     std::string NameOf(QAccessibleInterface* iface) const

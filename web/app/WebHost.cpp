@@ -19,8 +19,10 @@
 #include "EmbeddedFiles.h"
 #include "WindowChrome.h"
 #include "components/FormReader.h"
+#include "host/Accessible.h"
 #include "host/FormHost.h"
 #include "host/WindowFrame.h"
+#include "logic/Spoken.h"
 #include "logic/Unit1.h"
 #include "render/ClassicFace.h"
 #include "render/Framebuffer.h"
@@ -176,6 +178,7 @@ public:
         holdControls_ = true;
         comp::SetPlatform(this);
         comp::Application().SetTitle(comp::TApplication::TitleFromExeName("rgbmodel"));
+        host::SetSpokenWords({SpokenValue, MixText});
         const comp::ResourceLoader resources = EmbeddedResources();
         const std::string formText = useOverride ? formOverride : EmbeddedFormText();
         try {

@@ -164,6 +164,79 @@ describe('keyboard', () => {
     assert.deepEqual(await values(page), [0, 0, 0]);
   }));
 
+  test('each kind of key the window knows reaches it as that key; letters and other keys stay the browser\'s', () => onPage({}, async ({ page }) => {
+    // The codes the page sends with each key press, in order.
+    await page.evaluate(() => {
+      const p = window.rgbPage;
+      const call = p.call.bind(p);
+      p.keysSent = [];
+      p.call = (name, ...args) => {
+        if (name === '_rgb_key' && args[1] === 1) p.keysSent.push(args[2]);
+        return call(name, ...args);
+      };
+    });
+    // Playwright presses only the keys of its US layout; a letter beyond it (a Cyrillic one) goes
+    // to the focused element as the browser's own keydown and keyup would.
+    const sent = async (key) => {
+      await page.evaluate(() => { window.rgbPage.keysSent = []; });
+      if (/^[\x20-\x7e]$/.test(key) || key.length > 1) {
+        await page.keyboard.press(key);
+      } else {
+        await page.evaluate((k) => {
+          for (const type of ['keydown', 'keyup'])
+            document.activeElement.dispatchEvent(new KeyboardEvent(type, { key: k, bubbles: true, cancelable: true }));
+        }, key);
+      }
+      return page.evaluate(() => window.rgbPage.keysSent);
+    };
+    const codes = {};
+    // On the red slider, each key's step.
+    for (const [key, red] of [['ArrowRight', 1], ['ArrowDown', 2], ['ArrowUp', 1], ['ArrowLeft', 0], ['PageDown', 25],
+      ['PageUp', 0], ['End', 255], ['Home', 0], ['End', 255]]) {
+      [codes[key]] = await sent(key);
+      assert.deepEqual(await values(page), [red, 0, 0], `after ${key}`);
+    }
+    // Keys the window does not use change nothing and keep their default action in the browser.
+    const defaultKept = await page.evaluate(() => {
+      const e = new KeyboardEvent('keydown', { key: 'q', bubbles: true, cancelable: true });
+      document.activeElement.dispatchEvent(e);
+      return !e.defaultPrevented;
+    });
+    assert.equal(defaultKept, true, 'a letter keeps its default action');
+    for (const key of ['a', 'ж', 'F2', '7', 'Insert']) [codes[key]] = await sent(key);
+    assert.deepEqual(await values(page), [255, 0, 0]);
+    assert.equal(await focusedName(page), 'Красный');
+    assert.equal(codes.a, codes['ж'], 'every letter is one kind');
+    assert.ok(codes.F2 === codes['7'] && codes.F2 === codes.Insert, 'every other key is one kind');
+    assert.notEqual(codes.a, codes.F2);
+
+    [codes.Tab] = await sent('Tab');
+    assert.equal(await focusedName(page), 'Зелёный');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    assert.equal(await focusedName(page), 'Автоувеличение красного');
+    [codes.Space] = await sent('Space');
+    assert.equal((await control(page, 'Автоувеличение красного')).checked, true);
+    await page.keyboard.press('Space');
+    for (let i = 0; i < 4; ++i) await page.keyboard.press('Tab');
+    assert.equal(await focusedName(page), 'Автовозвращение');
+    [codes.Enter] = await sent('Enter');
+    assert.deepEqual(await values(page), [0, 0, 0]);
+
+    // Escape closes the exception box.
+    await page.evaluate(() => window.rgbPage.call('_rgb_refuse_timers', 1));
+    await clickClient(page, ...centre(CHECKBOX1));
+    await page.waitForSelector('#box-layer:not([hidden])');
+    [codes.Escape] = await sent('Escape');
+    assert.equal(await page.isHidden('#box-layer'), true);
+
+    // Fourteen keys of their own kinds, fourteen codes: none of the window's keys shares another's.
+    const kinds = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'PageUp', 'PageDown', 'Home', 'End', 'Tab', 'Space',
+      'Enter', 'Escape', 'a', 'F2'];
+    assert.ok(kinds.every((k) => Number.isInteger(codes[k])), JSON.stringify(codes));
+    assert.equal(new Set(kinds.map((k) => codes[k])).size, kinds.length, JSON.stringify(codes));
+  }));
+
   test('the reset button returns all three sliders to 0', () => onPage({}, async ({ page }) => {
     await page.keyboard.press('End');
     await page.keyboard.press('Tab');

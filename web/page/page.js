@@ -8,10 +8,15 @@
 (function () {
   'use strict';
 
-  // comp::TKey, in its order.
-  const KEY = {
-    Other: 0, ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, PageUp: 5, PageDown: 6,
-    Home: 7, End: 8, Tab: 9, ' ': 10, Enter: 11, Escape: 12, Letter: 13,
+  // The window's keys (comp::TKey) by their enumerators' names: the build writes the enum's
+  // values in from its header (web/app/PageKeys.cmake), and refuses a KEY.<name> here that the
+  // enum does not have.
+  const KEY = /*@TKey@*/{};
+  // The browser's names of the keys the window knows.
+  const KEY_OF_NAME = {
+    ArrowLeft: KEY.Left, ArrowRight: KEY.Right, ArrowUp: KEY.Up, ArrowDown: KEY.Down,
+    PageUp: KEY.PageUp, PageDown: KEY.PageDown, Home: KEY.Home, End: KEY.End, Tab: KEY.Tab,
+    ' ': KEY.Space, Spacebar: KEY.Space, Enter: KEY.Enter, Escape: KEY.Escape,
   };
   const WINDOW = 0, BOX = 1;
   // The classic double-click rule: a second press within 500 ms and 4 pixels of the first.
@@ -23,8 +28,7 @@
   const wasmUrl = () => new URL('rgbmodel.wasm', scriptUrl);
 
   function keyCode(e) {
-    if (Object.prototype.hasOwnProperty.call(KEY, e.key) && e.key !== 'Other' && e.key !== 'Letter') return KEY[e.key];
-    if (e.key === 'Spacebar') return KEY[' '];
+    if (Object.prototype.hasOwnProperty.call(KEY_OF_NAME, e.key)) return KEY_OF_NAME[e.key];
     if (e.key && e.key.length === 1 && /\p{L}/u.test(e.key)) return KEY.Letter;
     return KEY.Other;
   }

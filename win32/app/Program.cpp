@@ -4,9 +4,11 @@
 #include <objbase.h>
 
 #include "components/SysUtils.h"
+#include "host/Accessible.h"
 #include "win32/app/Resources.h"
 #include "win32/app/Win32Platform.h"
 #undef RGB // windows.h's macro; the logic has a function of that name
+#include "logic/Spoken.h"
 #include "logic/Unit1.h"
 
 namespace win {
@@ -41,6 +43,7 @@ int RunProgram(HINSTANCE instance, int showCommand)
     platform.SetShowCommand(showCommand);
     comp::Application().SetTitle(comp::TApplication::TitleFromExeName(exe));
     platform.SetApplicationTitle(comp::Application().Title());
+    host::SetSpokenWords({SpokenValue, MixText});
 
     const int ppi = Win32Platform::ScreenPixelsPerInch();
     try {

@@ -194,12 +194,14 @@ installer)
   dir="$(winepath -u 'C:\Program Files\RgbModel')"
   menu="$(winepath -u 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')/Цветовая модель RGB.lnk"
   key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\RgbModel'
+  # The installer is a 64-bit program and writes the 64-bit view; `wine reg` is the 32-bit
+  # reg.exe wherever wine32 is installed, and would look in the other view without /reg:64.
   wine "$setup" /S </dev/null >/dev/null 2>&1
   [ -f "$dir/rgbmodel.exe" ] && echo "ok: program installed" || fail "no $dir/rgbmodel.exe"
   [ -f "$dir/uninstall.exe" ] && echo "ok: uninstaller installed" || fail "no uninstaller"
   [ -f "$menu" ] && echo "ok: Start-menu entry" || fail "no Start-menu entry $menu"
   cmp -s "$dir/rgbmodel.exe" "$build/rgbmodel.exe" && echo "ok: the same program" || fail "installed program differs"
-  wine reg query "$key" /v UninstallString </dev/null 2>/dev/null | grep -q "uninstall.exe" \
+  wine reg query "$key" /v UninstallString /reg:64 </dev/null 2>/dev/null | grep -q "uninstall.exe" \
     && echo "ok: listed among installed programs" || fail "no uninstall entry"
   start_program "$dir/rgbmodel.exe"
   expect "installed program: caption" "$(field caption "$(probe window 20000)")" "Цветовая модель RGB"
@@ -211,7 +213,7 @@ installer)
   for _ in $(seq 100); do [ -e "$dir" ] || [ -e "$menu" ] || break; sleep 0.1; done
   [ -e "$dir" ] && fail "$dir is left" || echo "ok: program folder removed"
   [ -e "$menu" ] && fail "Start-menu entry is left" || echo "ok: Start-menu entry removed"
-  wine reg query "$key" </dev/null >/dev/null 2>&1 && fail "uninstall entry is left" || echo "ok: uninstall entry removed"
+  wine reg query "$key" /reg:64 </dev/null >/dev/null 2>&1 && fail "uninstall entry is left" || echo "ok: uninstall entry removed"
   ;;
 *)
   echo "unknown case $case_name" >&2
