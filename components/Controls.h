@@ -17,6 +17,27 @@ struct TRect {
     {
         return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
     }
+    bool IsEmpty() const { return left >= right || top >= bottom; }
+    long long Area() const { return IsEmpty() ? 0 : static_cast<long long>(Width()) * Height(); }
+    // The part both cover (empty when they do not meet).
+    TRect Intersection(const TRect& o) const
+    {
+        return {left > o.left ? left : o.left, top > o.top ? top : o.top, right < o.right ? right : o.right,
+                bottom < o.bottom ? bottom : o.bottom};
+    }
+    // The smallest rectangle holding both.
+    TRect Union(const TRect& o) const
+    {
+        return {left < o.left ? left : o.left, top < o.top ? top : o.top, right > o.right ? right : o.right,
+                bottom > o.bottom ? bottom : o.bottom};
+    }
+    // Whether `inner` lies wholly inside; an empty rectangle covers nothing.
+    bool Covers(const TRect& inner) const
+    {
+        return !IsEmpty() && left <= inner.left && top <= inner.top && inner.right <= right && inner.bottom <= bottom;
+    }
+    // Grown by d on every side (shrunk for a negative d).
+    TRect Inflated(int d) const { return {left - d, top - d, right + d, bottom + d}; }
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "components/PropValue.h"
+#include "components/SysUtils.h"
 
 namespace comp {
 
@@ -221,8 +222,6 @@ void TForm::Close()
 {
     if (backend_)
         backend_->CloseRequested();
-    if (OnCloseRequest)
-        OnCloseRequest();
 }
 
 void TForm::SetProperty(const std::string& name, const PropValue& v)
@@ -319,7 +318,7 @@ namespace {
 
 std::string TApplication::TitleFromExeName(const std::string& path)
 {
-    std::string name = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
+    std::string name = ExtractFileName(path);
     name = name.substr(0, name.find('.'));
     if (name.empty())
         return name;

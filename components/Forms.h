@@ -98,9 +98,9 @@ public:
     void Loaded() override;
 
     void FontChanged();
-    // Asks the window to close; the main window's closing ends the application.
+    // Asks the window to close (through its backend, which shows it); the main window's
+    // closing ends the application.
     void Close();
-    std::function<void()> OnCloseRequest;
 
 protected:
     void RegisterMethod(const std::string& name, Method m) { methods_[name] = std::move(m); }

@@ -19,6 +19,12 @@ std::string StartupErrorText(const std::exception& e, const std::string& module)
     return "Exception " + cls + " in module " + module + ".\n" + MessageWithFullStop(e.what());
 }
 
+std::string ExtractFileName(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string HexDigits(std::uint32_t value)
 {
     static const char digits[] = "0123456789ABCDEF";

@@ -50,6 +50,10 @@ std::string MessageWithFullStop(const std::string& message);
 // with a full stop.
 std::string StartupErrorText(const std::exception& e, const std::string& module);
 
+// A path's last part: what follows its last folder separator ('/' or '\\'), the whole path when it
+// has none.
+std::string ExtractFileName(const std::string& path);
+
 // "0", "A", "10", "FF", "FFFFFFFF": base 16, uppercase, no prefix, no leading zeros.
 std::string HexDigits(std::uint32_t value);
 

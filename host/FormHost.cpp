@@ -7,29 +7,6 @@
 
 namespace host {
 
-namespace {
-
-bool IsEmpty(const comp::TRect& r) { return r.left >= r.right || r.top >= r.bottom; }
-
-comp::TRect Meet(const comp::TRect& a, const comp::TRect& b)
-{
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
-comp::TRect Join(const comp::TRect& a, const comp::TRect& b)
-{
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
-long long Area(const comp::TRect& r) { return static_cast<long long>(r.Width()) * r.Height(); }
-
-bool Covers(const comp::TRect& outer, const comp::TRect& inner)
-{
-    return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
-}
-
-} // namespace
-
 // The backend of one control: its marks become dirty rectangles, and what a screen reader
 // reports of it is passed on.
 class FormHost::ControlLink final : public comp::ControlBackend {
@@ -113,8 +90,8 @@ FormHost::~FormHost()
 void FormHost::Mark(const comp::TRect& rect)
 {
     FinishPaintAhead();
-    comp::TRect r = Meet(rect, {0, 0, form_.ClientWidth(), form_.ClientHeight()});
-    if (IsEmpty(r))
+    comp::TRect r = rect.Intersection({0, 0, form_.ClientWidth(), form_.ClientHeight()});
+    if (r.IsEmpty())
         return;
     if (OnMark)
         OnMark(r);
@@ -125,10 +102,10 @@ void FormHost::Mark(const comp::TRect& rect)
     for (bool merged = true; merged;) {
         merged = false;
         for (auto it = dirty_.begin(); it != dirty_.end(); ++it) {
-            if (Covers(*it, r))
+            if (it->Covers(r))
                 return;
-            const comp::TRect joined = Join(*it, r);
-            if (Covers(r, *it) || (!IsEmpty(Meet(*it, r)) && Area(joined) <= Area(*it) + Area(r))) {
+            const comp::TRect joined = it->Union(r);
+            if (r.Covers(*it) || (it->Intersects(r) && joined.Area() <= it->Area() + r.Area())) {
                 r = joined;
                 dirty_.erase(it);
                 merged = true;
@@ -237,10 +214,9 @@ void FormHost::KeyUp(comp::TKey key, comp::TShiftState shift)
     comp::Dispatch([&] { form_.KeyUp(key, shift); });
 }
 
-void FormHost::MouseDown(int x, int y, bool)
+void FormHost::MouseDown(int x, int y)
 {
     FinishPaintAhead();
-    // The second press of a double click is a press like the first.
     if (pointerOwner_)
         return; // another button's press while the left one is held: no new gesture
     comp::TWinControl* c = ControlAt(x, y);

@@ -75,7 +75,8 @@ public:
     // The left button, in client coordinates; other buttons are the host's business. A press on
     // a windowed control sends it the press and keeps the pointer with it until the release
     // (moves and the release go to it wherever the pointer is); presses elsewhere do nothing.
-    void MouseDown(int x, int y, bool doubleClick = false);
+    // The second press of a double click is a press like the first.
+    void MouseDown(int x, int y);
     void MouseMove(int x, int y);
     void MouseUp(int x, int y);
     // The window was activated / another window became active / the host lost the mouse capture.

@@ -2,6 +2,7 @@
 #include "logic/Unit1.h"
 
 #include "components/SysUtils.h"
+#include "logic/Rgb.h"
 
 using namespace comp;
 

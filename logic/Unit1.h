@@ -19,14 +19,6 @@ extern std::int32_t RedValue;
 extern std::int32_t GreenValue;
 extern std::int32_t BlueValue;
 
-// Packs a fixed colour: red in the low byte, then green, then blue; each argument gives only its
-// low 8 bits.
-constexpr comp::TColor RGB(std::int32_t r, std::int32_t g, std::int32_t b)
-{
-    return static_cast<comp::TColor>(r & 255) | (static_cast<comp::TColor>(g & 255) << 8)
-        | (static_cast<comp::TColor>(b & 255) << 16);
-}
-
 // "0", "7", "255": base 10, digits only.
 std::string DecimalText(std::int32_t value);
 // "0", "A", "10", "FF": base 16, uppercase, no prefix, no leading zeros.

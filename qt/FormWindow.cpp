@@ -254,7 +254,7 @@ void FormWindow::mouseDoubleClickEvent(QMouseEvent* e)
     if (e->button() != Qt::LeftButton)
         return;
     const QPoint at = LocalPoint(*e);
-    host_.MouseDown(at.x(), at.y(), true);
+    host_.MouseDown(at.x(), at.y());
 }
 
 void FormWindow::mouseMoveEvent(QMouseEvent* e)

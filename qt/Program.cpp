@@ -14,29 +14,44 @@
 #include <cstring>
 #include <cstdio>
 #include <future>
+#include <optional>
 #include <sys/socket.h>
 #include <thread>
 #include <vector>
 #include <unistd.h>
 
+#include "components/SysUtils.h"
 #include "host/Accessible.h"
+#include "host/Platform.h"
+#include "host/Program.h"
+#include "host/Resources.h"
 #include "logic/Spoken.h"
 #include "qt/FormWindow.h"
-#include "qt/QtPlatform.h"
-#include "render/ClassicFace.h"
 #include "qt/IconPixels.h"
+#include "qt/QtPlatform.h"
 #include "qt/Screen.h"
 
 namespace qt {
 
 namespace {
 
-QByteArray ReadResource(const QString& path)
+std::optional<host::ResourceTable::Bytes> ReadResource(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw comp::EReadError("embedded resource " + path.toStdString() + " is missing");
-    return f.readAll();
+        return std::nullopt;
+    const QByteArray bytes = f.readAll();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    return host::ResourceTable::Bytes(data, data + bytes.size());
+}
+
+// The description and the pictures are Qt resources, each under a folder of its own.
+const host::ResourceTable& Embedded()
+{
+    static const host::ResourceTable table(
+        [] { return ReadResource(QStringLiteral(":/rgbmodel/logic/Form1.frm")); },
+        [](const std::string& name) { return ReadResource(QStringLiteral(":/rgbmodel/resources/") + QString::fromStdString(name)); });
+    return table;
 }
 
 int signalPipe[2] = {-1, -1};
@@ -78,10 +93,15 @@ QIcon EmbeddedIcon()
 }
 
 // Building the main form needs nothing of Qt but the text measurements, which the window's
-// face gives the same way on any thread.
-class FormBuildingPlatform final : public comp::HeadlessPlatform {
+// face gives the same way on any thread. Reading a description dispatches no event; were one to
+// fail here all the same, its error ends the build and reaches the start-up box.
+class FormBuildingPlatform final : public host::Platform {
 public:
-    comp::TSize MeasureText(const comp::TFont& font, const std::string& text) override { return render::MeasureText(font, text); }
+    comp::TimerService& Timers() override { return timers_; }
+    void ShowException(const std::string&, const std::string& text) override { throw comp::Exception(text); }
+
+private:
+    comp::VirtualTimerService timers_;
 };
 
 // The main form from the embedded description, with its pictures decoded: the longest part of
@@ -90,10 +110,7 @@ public:
 std::unique_ptr<TForm1> BuildMainForm()
 {
     FormBuildingPlatform platform;
-    comp::SetPlatform(&platform);
-    struct PlatformReset {
-        ~PlatformReset() { comp::SetPlatform(nullptr); }
-    } platformReset;
+    const host::UsePlatform use(platform);
     return CreateMainForm(EmbeddedFormText(), EmbeddedResources(), 0);
 }
 
@@ -150,32 +167,16 @@ void WhileQtOpensTheDisplay(QtMsgType type, const QMessageLogContext& context, c
 
 } // namespace
 
-std::string EmbeddedFormText() { return ReadResource(QStringLiteral(":/rgbmodel/logic/Form1.frm")).toStdString(); }
+std::string EmbeddedFormText() { return Embedded().FormText(); }
 
-comp::ResourceLoader EmbeddedResources()
-{
-    return [](const std::string& name) {
-        // Only names of our own pictures are looked up; a path cannot leave the resource folder.
-        if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
-            throw comp::EReadError("invalid resource name " + name);
-        const QByteArray bytes = ReadResource(QStringLiteral(":/rgbmodel/resources/") + QString::fromStdString(name));
-        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-        return std::vector<std::uint8_t>(data, data + bytes.size());
-    };
-}
-
-void ScaleForScreen(comp::TForm& form, int screenPpi)
-{
-    if (screenPpi > 0)
-        form.ScaleForScreen(screenPpi, [](const comp::TFont& f) { return comp::CurrentPlatform().MeasureText(f, "0").cy; });
-}
+comp::ResourceLoader EmbeddedResources() { return Embedded().Pictures(); }
 
 std::unique_ptr<TForm1> CreateMainForm(const std::string& formText, const comp::ResourceLoader& resources,
                                        int screenPpi)
 {
     auto form = std::make_unique<TForm1>(nullptr);
     comp::ReadForm(*form, formText, resources);
-    ScaleForScreen(*form, screenPpi);
+    host::ScaleForScreen(*form, screenPpi);
     return form;
 }
 
@@ -204,7 +205,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
         && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     const std::string exe = argc > 0 && argv[0] ? argv[0] : "rgbmodel";
-    const std::string module = exe.substr(exe.find_last_of('/') == std::string::npos ? 0 : exe.find_last_of('/') + 1);
+    const std::string module = comp::ExtractFileName(exe);
     const auto refuse = [&module](const std::string& problem) {
         SayWhyNot(module, problem);
         return 1;
@@ -235,50 +236,31 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     if (formAhead.valid())
         formAhead.wait();
     qt::QtPlatform platform;
-    comp::SetPlatform(&platform);
-    struct PlatformReset {
-        ~PlatformReset() { comp::SetPlatform(nullptr); }
-    } platformReset;
-
-    comp::Application().SetTitle(comp::TApplication::TitleFromExeName(exe));
+    host::Program program(platform, exe);
     host::SetSpokenWords({SpokenValue, MixText});
     // Set before any window (the main window or the start-up box) is shown.
     const auto setIcon = [] { QApplication::setWindowIcon(EmbeddedIcon()); };
     QuitOnTerminationSignals(&app);
 
-    const comp::ResourceLoader resources = hooks.resources ? hooks.resources : EmbeddedResources();
     const int ppi = ScreenDensity(scaleAsked);
     platform.screenPpi = ppi;
     platform.onShown = hooks.started;
-    try {
-        comp::Application().Initialize();
-        comp::Application().SetFormLoader([&](comp::TForm& form) {
-            comp::ReadForm(form, hooks.formText ? hooks.formText() : EmbeddedFormText(), resources);
-            ScaleForScreen(form, ppi);
-        });
-        if (formAhead.valid()) {
-            std::unique_ptr<TForm1> form = formAhead.get();
-            ScaleForScreen(*form, ppi);
-            comp::Application().AdoptForm(Form1, std::move(form));
-        } else
-            comp::Application().CreateForm(Form1);
-    } catch (const std::exception& e) {
-        comp::Application().DestroyForms();
-        Form1 = nullptr;
-        const std::string message = StartupErrorText(e, module);
+    const host::FormSource source{hooks.formText ? hooks.formText : std::function<std::string()>(EmbeddedFormText),
+                                  hooks.resources ? hooks.resources : EmbeddedResources(), ppi};
+    const auto box = [&](const std::string& caption, const std::string& text) {
         setIcon();
         if (hooks.startupErrorBox)
-            hooks.startupErrorBox("Application Error", message);
+            hooks.startupErrorBox(caption, text);
         else
-            qt::ShowBox("Application Error", message, ppi);
+            qt::ShowBox(caption, text, ppi);
+    };
+    std::function<std::unique_ptr<TForm1>()> builtAhead;
+    if (formAhead.valid())
+        builtAhead = [&formAhead] { return formAhead.get(); };
+    if (!program.CreateMainForm(Form1, source, box, builtAhead))
         return 1;
-    }
     setIcon();
-    comp::Application().Run();
-
-    // The window and its timers go before the process ends; no tick comes after the close.
-    comp::Application().DestroyForms();
-    Form1 = nullptr;
+    program.Run();
     return 0;
 }
 

@@ -17,16 +17,10 @@ namespace qt {
 std::string EmbeddedFormText();
 comp::ResourceLoader EmbeddedResources();
 
-// Adapts a form read from its description to the screen's density (nothing when `screenPpi` is 0).
-void ScaleForScreen(comp::TForm& form, int screenPpi);
-
 // Builds Form1 from a form description, scaled for the screen's density when `screenPpi` is not
 // zero. Throws what the reader or a picture decoder raised.
 std::unique_ptr<TForm1> CreateMainForm(const std::string& formText, const comp::ResourceLoader& resources,
                                        int screenPpi);
-
-// The text of the start-up error box for an error that stopped the program before its loop ran.
-using comp::StartupErrorText;
 
 struct ProgramHooks {
     // Replace the embedded form description or pictures (fault injection in tests). Called only

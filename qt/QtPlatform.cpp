@@ -7,47 +7,27 @@
 #include "qt/BoxWindow.h"
 #include "qt/FormWindow.h"
 #include "host/WindowFrame.h"
-#include "render/ClassicFace.h"
 
 namespace qt {
 
-comp::TimerService::TimerId QtTimerService::Start(unsigned intervalMs, std::function<void()> tick)
+comp::TimerService::TimerId QtTimerService::StartSystemTimer(unsigned intervalMs)
 {
-    if (refuseNext_ > 0) {
-        --refuseNext_;
-        return 0;
-    }
     const int id = startTimer(static_cast<int>(intervalMs), Qt::PreciseTimer);
-    if (id <= 0)
-        return 0;
-    ticks_[id] = std::move(tick);
-    return static_cast<TimerId>(id);
+    return id > 0 ? static_cast<TimerId>(id) : 0;
 }
 
-void QtTimerService::Stop(comp::TimerService::TimerId id)
-{
-    auto it = ticks_.find(static_cast<int>(id));
-    if (it == ticks_.end())
-        return;
-    killTimer(it->first);
-    ticks_.erase(it);
-}
+void QtTimerService::StopSystemTimer(TimerId id) { killTimer(static_cast<int>(id)); }
 
 void QtTimerService::Halt()
 {
     halted_ = true;
-    for (const auto& [id, tick] : ticks_)
-        killTimer(id);
+    StopAll();
 }
 
 void QtTimerService::timerEvent(QTimerEvent* event)
 {
-    auto it = ticks_.find(event->timerId());
-    if (it == ticks_.end() || halted_)
-        return;
-    // The handler may stop this very timer: call a copy.
-    auto tick = it->second;
-    tick();
+    if (!halted_)
+        Fire(static_cast<TimerId>(event->timerId()));
 }
 
 void ShowBox(const std::string& title, const std::string& text, int screenPpi)
@@ -92,8 +72,6 @@ void QtPlatform::Run(comp::TForm& mainForm)
         onShown();
     QApplication::exec();
 }
-
-comp::TSize QtPlatform::MeasureText(const comp::TFont& font, const std::string& text) { return render::MeasureText(font, text); }
 
 void QtPlatform::ShowException(const std::string& title, const std::string& text)
 {

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "components/Forms.h"
+#include "host/Platform.h"
+#include "host/TimerTable.h"
 
 namespace qt {
 
@@ -19,33 +21,27 @@ void ShowBox(const std::string& title, const std::string& text, int screenPpi = 
 // System timers on the Qt event loop. Timer events are delivered between other events, never
 // inside a handler, and Qt coalesces a timer that fell due more than once while the thread was
 // busy into one event.
-class QtTimerService final : public QObject, public comp::TimerService {
+class QtTimerService final : public QObject, public host::TimerTable {
 public:
-    TimerId Start(unsigned intervalMs, std::function<void()> tick) override;
-    void Stop(TimerId id) override;
-    std::size_t ActiveCount() const { return ticks_.size(); }
-    // Test seam: the next n starts are refused as the system would when out of timers.
-    void RefuseNextStarts(unsigned n) { refuseNext_ = n; }
     // The program is ending: no timer ticks any more, started before or after.
     void Halt();
 
 protected:
+    TimerId StartSystemTimer(unsigned intervalMs) override;
+    void StopSystemTimer(TimerId id) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    std::map<int, std::function<void()>> ticks_;
-    unsigned refuseNext_ = 0;
     bool halted_ = false;
 };
 
 class FormWindow;
 
-class QtPlatform final : public comp::Platform {
+class QtPlatform final : public host::Platform {
 public:
     QtPlatform();
     ~QtPlatform() override;
     comp::TimerService& Timers() override { return timers_; }
-    comp::TSize MeasureText(const comp::TFont& font, const std::string& text) override;
     // A modal, application-wide box with the stop icon and one OK button.
     void ShowException(const std::string& title, const std::string& text) override;
     // Each form gets its top-level window, hidden until Run shows the main one.

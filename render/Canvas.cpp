@@ -284,17 +284,17 @@ CircleMap Rasterise(int diameter, int penWidth, bool pen, bool brush)
 
 Canvas::Canvas(Framebuffer& fb) : fb_(fb), clip_{0, 0, fb.Width(), fb.Height()} {}
 
-void Canvas::SetClip(const comp::TRect& deviceRect) { clip_ = Intersect(deviceRect, {0, 0, fb_.Width(), fb_.Height()}); }
+void Canvas::SetClip(const comp::TRect& deviceRect) { clip_ = deviceRect.Intersection({0, 0, fb_.Width(), fb_.Height()}); }
 
 void Canvas::ClipTo(const comp::TRect& r)
 {
-    clip_ = Intersect(clip_, {r.left + ox_, r.top + oy_, r.right + ox_, r.bottom + oy_});
+    clip_ = clip_.Intersection({r.left + ox_, r.top + oy_, r.right + ox_, r.bottom + oy_});
 }
 
 void Canvas::Fill(const comp::TRect& r, Pixel colour)
 {
     const comp::TRect v = Visible(r);
-    if (IsEmpty(v))
+    if (v.IsEmpty())
         return;
     const int n = v.right - v.left;
     Pixel* first = fb_.Row(v.top) + v.left;
@@ -343,7 +343,7 @@ void Canvas::Line(int x0, int y0, int x1, int y1, Pixel colour)
 void Canvas::Dither(const comp::TRect& r, Pixel even, Pixel odd)
 {
     const comp::TRect v = Visible(r);
-    if (IsEmpty(v))
+    if (v.IsEmpty())
         return;
     // Parity in origin coordinates, so the phase is the control's own wherever it sits. The
     // first two rows are made, every further row is a copy of the one two above it.
@@ -359,7 +359,7 @@ void Canvas::Dither(const comp::TRect& r, Pixel even, Pixel odd)
 void Canvas::Draw(const Image& image, int x, int y)
 {
     const comp::TRect v = Visible({x, y, x + image.width, y + image.height});
-    if (IsEmpty(v))
+    if (v.IsEmpty())
         return;
     const int sx = v.left - (x + ox_), sy = v.top - (y + oy_);
     for (int row = v.top; row < v.bottom; ++row) {
@@ -371,7 +371,7 @@ void Canvas::Draw(const Image& image, int x, int y)
 void Canvas::Draw(const CircleMap& map, int x, int y, Pixel brush, Pixel pen)
 {
     const comp::TRect v = Visible({x, y, x + map.width, y + map.height});
-    if (IsEmpty(v))
+    if (v.IsEmpty())
         return;
     const Pixel colours[3] = {0, brush, pen};
     const int left = x + ox_, top = y + oy_;

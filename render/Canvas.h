@@ -19,13 +19,6 @@ Pixel ToPixel(comp::TColor colour);
 // The colour an inverting pen leaves on `under` (what the classic XOR focus dots show).
 constexpr Pixel Inverse(Pixel under) { return 0xFF000000u | (~under & 0x00FFFFFFu); }
 
-inline comp::TRect Intersect(const comp::TRect& a, const comp::TRect& b)
-{
-    return {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
-            a.bottom < b.bottom ? a.bottom : b.bottom};
-}
-inline bool IsEmpty(const comp::TRect& r) { return r.left >= r.right || r.top >= r.bottom; }
-inline comp::TRect Inflate(const comp::TRect& r, int d) { return {r.left - d, r.top - d, r.right + d, r.bottom + d}; }
 
 // A picture ready to be copied: 32-bit pixels, rows top to bottom, no padding.
 struct Image {
@@ -118,7 +111,7 @@ private:
     // The part of an origin-relative rectangle inside the clip, in device coordinates.
     comp::TRect Visible(const comp::TRect& r) const
     {
-        return Intersect(clip_, {r.left + ox_, r.top + oy_, r.right + ox_, r.bottom + oy_});
+        return clip_.Intersection({r.left + ox_, r.top + oy_, r.right + ox_, r.bottom + oy_});
     }
 
     Framebuffer& fb_;

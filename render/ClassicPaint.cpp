@@ -7,7 +7,7 @@ namespace render::paint {
 
 void Edge(Canvas& c, const comp::TRect& r, Pixel topLeft, Pixel bottomRight)
 {
-    if (IsEmpty(r))
+    if (r.IsEmpty())
         return;
     c.Fill({r.left, r.top, r.right - 1, r.top + 1}, topLeft);
     c.Fill({r.left, r.top, r.left + 1, r.bottom - 1}, topLeft);
@@ -21,19 +21,19 @@ void RaisedScrollPart(Canvas& c, const comp::TRect& r)
 {
     c.Fill(r, ToPixel(comp::clBtnFace));
     Edge(c, r, ToPixel(comp::cl3DLight), ToPixel(comp::cl3DDkShadow));
-    Edge(c, Deflate(r, 1), ToPixel(comp::clBtnHighlight), ToPixel(comp::clBtnShadow));
+    Edge(c, r.Inflated(-1), ToPixel(comp::clBtnHighlight), ToPixel(comp::clBtnShadow));
 }
 
 void RaisedPushBevel(Canvas& c, const comp::TRect& r)
 {
     c.Fill(r, ToPixel(comp::clBtnFace));
     Edge(c, r, ToPixel(comp::clBtnHighlight), ToPixel(comp::cl3DDkShadow));
-    Edge(c, Deflate(r, 1), ToPixel(comp::cl3DLight), ToPixel(comp::clBtnShadow));
+    Edge(c, r.Inflated(-1), ToPixel(comp::cl3DLight), ToPixel(comp::clBtnShadow));
 }
 
 void FocusDots(Canvas& c, const comp::TRect& r, Pixel colour)
 {
-    if (IsEmpty(r))
+    if (r.IsEmpty())
         return;
     const int right = r.right - 1, bottom = r.bottom - 1;
     const auto dot = [&](int x, int y) {

@@ -11,7 +11,6 @@ namespace render::paint {
 // in `bottomRight`; the top-right and bottom-left corner pixels belong to the bottom and right.
 void Edge(Canvas& c, const comp::TRect& r, Pixel topLeft, Pixel bottomRight);
 void Frame(Canvas& c, const comp::TRect& r, Pixel colour);
-inline comp::TRect Deflate(const comp::TRect& r, int d) { return Inflate(r, -d); }
 
 // Scroll bar arrow buttons and thumb: light outer ring, face inside.
 void RaisedScrollPart(Canvas& c, const comp::TRect& r);

@@ -8,11 +8,6 @@ namespace render {
 
 namespace {
 
-bool Covers(const comp::TRect& outer, const comp::TRect& inner)
-{
-    return !IsEmpty(outer) && outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right
-        && inner.bottom <= outer.bottom;
-}
 
 } // namespace
 
@@ -57,8 +52,8 @@ const std::vector<FormPainter::Item>& FormPainter::Items()
 
 void FormPainter::Paint(Framebuffer& fb, const comp::TRect& requested)
 {
-    const comp::TRect clip = Intersect(requested, {0, 0, fb.Width(), fb.Height()});
-    if (IsEmpty(clip))
+    const comp::TRect clip = requested.Intersection({0, 0, fb.Width(), fb.Height()});
+    if (clip.IsEmpty())
         return;
     paintedPixels_ += static_cast<long long>(clip.Width()) * clip.Height();
     const std::vector<Item>& items = Items();
@@ -70,7 +65,7 @@ void FormPainter::Paint(Framebuffer& fb, const comp::TRect& requested)
         opaque_.push_back(item.painter->OpaqueRect());
     const auto coveredAbove = [&](const comp::TRect& piece, std::size_t index) {
         for (std::size_t j = index; j < opaque_.size(); ++j)
-            if (Covers(opaque_[j], piece))
+            if (opaque_[j].Covers(piece))
                 return true;
         return false;
     };
@@ -82,7 +77,7 @@ void FormPainter::Paint(Framebuffer& fb, const comp::TRect& requested)
     }
     const auto paintItem = [&](const Item& item) {
         const comp::TControl& c = item.painter->Control();
-        canvas.SetClip(Intersect(clip, c.BoundsRect()));
+        canvas.SetClip(clip.Intersection(c.BoundsRect()));
         canvas.SetOrigin(c.Left(), c.Top());
         item.painter->Paint(canvas, options_);
         canvas.SetOrigin(0, 0);
@@ -92,23 +87,23 @@ void FormPainter::Paint(Framebuffer& fb, const comp::TRect& requested)
         const comp::TControl& c = item.painter->Control();
         if (item.windowed || !c.Visible())
             continue;
-        const comp::TRect piece = Intersect(clip, c.BoundsRect());
-        if (IsEmpty(piece) || coveredAbove(piece, i + 1))
+        const comp::TRect piece = clip.Intersection(c.BoundsRect());
+        if (piece.IsEmpty() || coveredAbove(piece, i + 1))
             continue;
         paintItem(item);
     }
     for (const Item& item : items) {
         if (!item.bar || !item.painter->Control().Visible())
             continue;
-        const comp::TRect frame = Intersect(clip, item.bar->FrameRect());
-        if (IsEmpty(frame))
+        const comp::TRect frame = clip.Intersection(item.bar->FrameRect());
+        if (frame.IsEmpty())
             continue;
         canvas.SetClip(frame);
         item.bar->PaintFrame(canvas);
     }
     for (const Item& item : items) {
         const comp::TControl& c = item.painter->Control();
-        if (!item.windowed || !c.Visible() || IsEmpty(Intersect(clip, c.BoundsRect())))
+        if (!item.windowed || !c.Visible() || clip.Intersection(c.BoundsRect()).IsEmpty())
             continue;
         paintItem(item);
     }

@@ -72,7 +72,7 @@ void ShapePainter::Paint(Canvas& c, const PaintOptions&)
         if (stroked) {
             const int pw = pen->Width();
             for (int i = 0; i < pw; ++i)
-                Frame(c, Inflate(r, (pw - 1) / 2 - i), penColour);
+                Frame(c, r.Inflated((pw - 1) / 2 - i), penColour);
         }
         return;
     }
@@ -91,7 +91,7 @@ comp::TRect ImagePainter::OpaqueRect() const
     const comp::TRect r = image_.BoundsRect();
     if (image_.Stretch())
         return r;
-    return Intersect(r, {r.left, r.top, r.left + jpeg->Width(), r.top + jpeg->Height()});
+    return r.Intersection({r.left, r.top, r.left + jpeg->Width(), r.top + jpeg->Height()});
 }
 
 void ImagePainter::Paint(Canvas& c, const PaintOptions&)
@@ -136,7 +136,7 @@ void ScrollBarPainter::Paint(Canvas& c, const PaintOptions& options)
         const comp::TRect thumb{thumbLeft, 0, thumbLeft + thumbLength, h};
         RaisedScrollPart(c, thumb);
         if (bar_.Focused() && options.active)
-            FocusDots(c, Deflate(thumb, 2), ToPixel(comp::clBlack));
+            FocusDots(c, thumb.Inflated(-2), ToPixel(comp::clBlack));
     }
 
     const auto arrow = [&](const comp::TRect& r, bool right, bool down) {
@@ -181,8 +181,8 @@ void CheckBoxPainter::Paint(Canvas& c, const PaintOptions& options)
 
     const comp::TRect box{0, (height - BoxSize) / 2, BoxSize, (height - BoxSize) / 2 + BoxSize};
     Edge(c, box, ToPixel(comp::clBtnShadow), ToPixel(comp::clBtnHighlight));
-    Edge(c, Deflate(box, 1), ToPixel(comp::cl3DDkShadow), ToPixel(comp::cl3DLight));
-    c.Fill(Deflate(box, 2), ToPixel(box_.Pressed() || !enabled ? comp::clBtnFace : comp::clWindow));
+    Edge(c, box.Inflated(-1), ToPixel(comp::cl3DDkShadow), ToPixel(comp::cl3DLight));
+    c.Fill(box.Inflated(-2), ToPixel(box_.Pressed() || !enabled ? comp::clBtnFace : comp::clWindow));
     if (box_.Checked()) {
         const int inset = (BoxSize - CheckMarkSize) / 2;
         CheckMark(c, box.left + inset, box.top + inset, ToPixel(enabled ? comp::clWindowText : comp::clBtnShadow));
@@ -195,7 +195,7 @@ void CheckBoxPainter::Paint(Canvas& c, const PaintOptions& options)
     // The classic focus dots invert what they cover: on a coloured strip they show its
     // complement, on the button face they come out all but black.
     if (box_.Focused() && options.active)
-        FocusDots(c, Inflate({x, y, x + size.width, y + size.height}, 1), Inverse(background));
+        FocusDots(c, comp::TRect{x, y, x + size.width, y + size.height}.Inflated(1), Inverse(background));
 }
 
 // ---------------------------------------------------------------------------------------- button
@@ -210,11 +210,11 @@ void ButtonPainter::PaintButton(Canvas& c, int width, int height, std::string_vi
     if (look.pressed) {
         c.Fill(r, ToPixel(comp::clBtnFace));
         Frame(c, r, ToPixel(comp::clBlack));
-        Frame(c, Deflate(r, 1), ToPixel(comp::clBtnShadow));
+        Frame(c, r.Inflated(-1), ToPixel(comp::clBtnShadow));
         shift = 1;
     } else if (look.asDefault) {
         Frame(c, r, ToPixel(comp::clBlack));
-        RaisedPushBevel(c, Deflate(r, 1));
+        RaisedPushBevel(c, r.Inflated(-1));
     } else {
         RaisedPushBevel(c, r);
     }
@@ -223,7 +223,7 @@ void ButtonPainter::PaintButton(Canvas& c, int width, int height, std::string_vi
     DrawCaption(c, font, (width - size.width) / 2 + shift, (height - size.height) / 2 + shift, caption,
                 ToPixel(comp::clBtnText), look.enabled);
     if (look.focused)
-        FocusDots(c, Deflate(r, FocusInset), Inverse(ToPixel(comp::clBtnFace)));
+        FocusDots(c, r.Inflated(-FocusInset), Inverse(ToPixel(comp::clBtnFace)));
 }
 
 void ButtonPainter::Paint(Canvas& c, const PaintOptions& options)

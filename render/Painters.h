@@ -101,7 +101,7 @@ public:
     // The one-pixel sunken frame just outside the bar, painted on the form's surface; the
     // canvas's origin is the form's.
     void PaintFrame(Canvas& canvas) const;
-    comp::TRect FrameRect() const { return Inflate(bar_.BoundsRect(), 1); }
+    comp::TRect FrameRect() const { return bar_.BoundsRect().Inflated(1); }
 
 private:
     const comp::TScrollBar& bar_;

@@ -66,4 +66,22 @@ INSTANTIATE_TEST_SUITE_P(
                     HexCase{"top_bit", 0x80000000u, "80000000"}, HexCase{"all_bits", 0xFFFFFFFFu, "FFFFFFFF"}),
     RowName{});
 
+// The start-up box names the module by the program file's name, on either system's paths.
+TEST(ExtractFileName, DropsTheFoldersOfEitherSystem)
+{
+    const struct {
+        const char* path;
+        const char* name;
+    } rows[] = {
+        {"/usr/bin/rgbmodel", "rgbmodel"},
+        {"C:\\Program Files\\RgbModel\\rgbmodel.exe", "rgbmodel.exe"},
+        {"Z:/mixed\\path/rgbmodel.exe", "rgbmodel.exe"},
+        {"rgbmodel.wasm", "rgbmodel.wasm"},
+        {"folder/", ""},
+        {"", ""},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ExtractFileName(row.path), row.name) << row.path;
+}
+
 } // namespace

@@ -321,9 +321,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {"ScrollBar1=1"}, false},
         Gesture{"double_click_is_two_clicks",
                 [](Window& h) {
-                    for (bool second : {false, true}) {
+                    for (int press = 0; press < 2; ++press) {
                         auto [x, y] = Window::At(h.f.form->CheckBox4, 5, 5);
-                        h.host.MouseDown(x, y, second);
+                        h.host.MouseDown(x, y);
                         h.host.MouseUp(x, y);
                     }
                 },

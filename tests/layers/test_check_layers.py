@@ -17,6 +17,8 @@ import check_layers  # noqa: E402
 
 def append(path, text):
     def plant(top):
+        if not (top / path).is_file():
+            raise AssertionError(f"the row no longer fits the tree: there is no {path}")
         with open(top / path, "a", encoding="utf-8") as f:
             f.write("\n" + text + "\n")
     return plant
@@ -52,7 +54,7 @@ ROWS = [
     ("accepts_a_new_file_in_host", [create("host/Extra.h", '#pragma once\n#include "render/Canvas.h"'),
                                     append("host/FormHost.cpp", '#include "host/Extra.h"')], None),
     ("accepts_a_new_file_in_web_app_by_bare_name", [create("web/app/Clock.h", '#pragma once\n#include <components/Timers.h>'),
-                                                    append("web/app/WebHost.cpp", '#include "Clock.h"')], None),
+                                                    append("web/app/WebPlatform.cpp", '#include "Clock.h"')], None),
     ("accepts_an_include_in_a_comment", [append("render/Canvas.cpp", '// #include "host/FormHost.h" would run up')], None),
 
     # A lower layer including a higher one, both include forms.
@@ -72,7 +74,7 @@ ROWS = [
     # The hosts are siblings.
     ("refuses_windows_host_including_a_web_header", [append("win32/app/MainWindow.cpp", '#include "web/app/WindowChrome.h"')],
      "includes web/app/WindowChrome.h: the hosts are siblings"),
-    ("refuses_web_host_including_a_qt_header", [append("web/app/WebHost.cpp", "#include <qt/FormWindow.h>")],
+    ("refuses_web_host_including_a_qt_header", [append("web/app/WebPlatform.cpp", "#include <qt/FormWindow.h>")],
      "includes qt/FormWindow.h: the hosts are siblings"),
     # Circles.
     ("refuses_a_circle_inside_render", [append("render/Canvas.h", '#include "Painters.h"')],

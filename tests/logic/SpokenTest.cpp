@@ -3,6 +3,7 @@
 // the colour screen's mix by channel, each channel from its own byte of the colour.
 #include <gtest/gtest.h>
 
+#include "logic/Rgb.h"
 #include "logic/Spoken.h"
 #include "logic/Unit1.h"
 #include "support/RowName.h"

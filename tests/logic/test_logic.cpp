@@ -3,6 +3,7 @@
 // automatic stepping and the grey-shades switch, in virtual time.
 #include <gtest/gtest.h>
 
+#include "logic/Rgb.h"
 #include "testsupport/HeadlessForm.h"
 
 using namespace comp;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "components/ExtCtrls.h"
+#include "components/SysUtils.h"
 #include "qt/BoxWindow.h"
 #include "qt/FormWindow.h"
 #include "qt/QtPlatform.h"
@@ -127,6 +128,32 @@ INSTANTIATE_TEST_SUITE_P(
         StartupCase{"not_a_picture", nullptr, PicturesWith("monitor.jpg", [](auto) { return std::vector<std::uint8_t>{'G', 'I', 'F'}; }),
                     "EJPEG", "Image1"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The description is no picture: a picture name reaches only the pictures, by the one rule for
+// names every host keeps (host/Resources.h).
+TEST(Program, EmbeddedPicturesAreFoundByPlainNameOnly)
+{
+    const comp::ResourceLoader pictures = qt::EmbeddedResources();
+    for (const char* name : {"monitor.jpg", "magnifier.jpg"})
+        EXPECT_GT(pictures(name).size(), 1000u) << name;
+    const struct {
+        const char* name;
+        const char* error;
+    } refused[] = {
+        {"Form1.frm", "embedded resource Form1.frm is missing"},
+        {"../logic/Form1.frm", "invalid resource name ../logic/Form1.frm"},
+        {"resources/monitor.jpg", "invalid resource name resources/monitor.jpg"},
+    };
+    for (const auto& r : refused) {
+        try {
+            pictures(r.name);
+            ADD_FAILURE() << r.name << " was found";
+        } catch (const comp::EReadError& e) {
+            EXPECT_STREQ(e.what(), r.error);
+        }
+    }
+    EXPECT_NE(qt::EmbeddedFormText().find("object Form1: TForm1"), std::string::npos);
+}
 
 TEST(Program, StartupErrorBoxIsAModalWindowOfItsOwnAndEndsTheProgramWithOne)
 {

@@ -197,7 +197,7 @@ TEST_P(Draw, OnlyTextColourInsideMeasuredBox)
     for (int i = 0; i < fb.Width() * fb.Height(); ++i)
         ASSERT_TRUE(fb.Data()[i] == kBackground || fb.Data()[i] == kInk) << "antialiasing at " << i;
     const comp::TRect ink = InkBounds(fb);
-    ASSERT_FALSE(render::IsEmpty(ink)) << "nothing drawn";
+    ASSERT_FALSE(ink.IsEmpty()) << "nothing drawn";
     const TextSize size = font.Measure(row.text);
     EXPECT_GE(ink.left, kAtX);
     EXPECT_GE(ink.top, kAtY);
@@ -259,7 +259,7 @@ TEST(DrawLayout, NextLineStartsOneLineHeightBelow)
 TEST(DrawLayout, BlankTextsDrawNothing)
 {
     for (const char* text : {"", " ", "\t", "\n \n"})
-        EXPECT_TRUE(render::IsEmpty(InkBounds(Drawn(Font(kDigit), text)))) << '"' << text << '"';
+        EXPECT_TRUE(InkBounds(Drawn(Font(kDigit), text)).IsEmpty()) << '"' << text << '"';
 }
 
 TEST(DrawLayout, ClippedTextKeepsItsPlace)

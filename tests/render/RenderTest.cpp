@@ -111,7 +111,7 @@ TEST(Canvas, ClipNeverReachesBeyondTheFramebuffer)
     Framebuffer empty;
     Canvas none(empty);
     none.Fill({0, 0, 10, 10}, kInk); // nothing to touch, nothing breaks
-    EXPECT_TRUE(render::IsEmpty(none.Clip()));
+    EXPECT_TRUE(none.Clip().IsEmpty());
 }
 
 TEST(Canvas, DitherPhaseIsTheOriginsNotTheFramebuffers)

@@ -1,22 +1,31 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# cmake -DOUTPUT=<.cpp> "-DFILES=<name=path|name=path...>" -P EmbedFiles.cmake
-# Writes the files as byte arrays and the lookup functions of EmbeddedFiles.h.
-string(REPLACE "|" ";" FILES "${FILES}")
-set(_arrays "")
-set(_table "")
-set(_i 0)
-foreach(_entry IN LISTS FILES)
-  string(FIND "${_entry}" "=" _eq)
-  string(SUBSTRING "${_entry}" 0 ${_eq} _name)
-  math(EXPR _from "${_eq} + 1")
-  string(SUBSTRING "${_entry}" ${_from} -1 _path)
-  file(READ "${_path}" _hex HEX)
+# cmake -DOUTPUT=<.cpp> -DFORM=<path> "-DPICTURES=<name=path|name=path...>" -P EmbedFiles.cmake
+# Writes the form description and the pictures as byte arrays, with EmbeddedFiles() of
+# EmbeddedFiles.h over them. The description is an entry of its own, apart from the pictures' names.
+string(REPLACE "|" ";" PICTURES "${PICTURES}")
+
+# Sets `out_var` to the C array `array` holding the bytes of `path`, and `size_var` to its size.
+function(rgb_embed_array path array out_var size_var)
+  file(READ "${path}" _hex HEX)
   string(LENGTH "${_hex}" _digits)
   math(EXPR _size "${_digits} / 2")
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," _bytes "${_hex}")
   string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){32})" "\\1\n" _bytes "${_bytes}")
-  string(APPEND _arrays "const unsigned char kFile${_i}[] = {\n${_bytes}0};\n")
-  string(APPEND _table "    {\"${_name}\", kFile${_i}, ${_size}},\n")
+  set(${out_var} "const unsigned char ${array}[] = {\n${_bytes}0};\n" PARENT_SCOPE)
+  set(${size_var} ${_size} PARENT_SCOPE)
+endfunction()
+
+rgb_embed_array("${FORM}" kForm _arrays _form_size)
+set(_table "")
+set(_i 0)
+foreach(_entry IN LISTS PICTURES)
+  string(FIND "${_entry}" "=" _eq)
+  string(SUBSTRING "${_entry}" 0 ${_eq} _name)
+  math(EXPR _from "${_eq} + 1")
+  string(SUBSTRING "${_entry}" ${_from} -1 _path)
+  rgb_embed_array("${_path}" kPicture${_i} _array _size)
+  string(APPEND _arrays "${_array}")
+  string(APPEND _table "    {\"${_name}\", kPicture${_i}, ${_size}},\n")
   math(EXPR _i "${_i} + 1")
 endforeach()
 file(WRITE ${OUTPUT}.tmp
@@ -24,46 +33,30 @@ file(WRITE ${OUTPUT}.tmp
 #include \"EmbeddedFiles.h\"
 
 #include <cstddef>
-#include <cstring>
-
-#include \"components/SysUtils.h\"
+#include <string>
 
 namespace web {
 namespace {
 ${_arrays}
-struct File {
+struct Picture {
     const char* name;
     const unsigned char* data;
     std::size_t size;
 };
-const File kFiles[] = {
+const Picture kPictures[] = {
 ${_table}};
-
-const File* Find(const std::string& name)
-{
-    for (const File& f : kFiles)
-        if (name == f.name)
-            return &f;
-    return nullptr;
-}
 } // namespace
 
-std::string EmbeddedFormText()
+host::ResourceTable EmbeddedFiles()
 {
-    const File* f = Find(\"Form1.frm\");
-    if (!f)
-        throw comp::EReadError(\"embedded resource Form1.frm is missing\");
-    return std::string(reinterpret_cast<const char*>(f->data), f->size);
-}
-
-comp::ResourceLoader EmbeddedResources()
-{
-    return [](const std::string& name) {
-        const File* f = name == \"Form1.frm\" ? nullptr : Find(name);
-        if (!f)
-            throw comp::EReadError(\"embedded resource \" + name + \" is missing\");
-        return std::vector<std::uint8_t>(f->data, f->data + f->size);
-    };
+    using Bytes = host::ResourceTable::Bytes;
+    return host::ResourceTable([] { return std::optional<Bytes>(Bytes(kForm, kForm + ${_form_size})); },
+                               [](const std::string& name) -> std::optional<Bytes> {
+                                   for (const Picture& p : kPictures)
+                                       if (name == p.name)
+                                           return Bytes(p.data, p.data + p.size);
+                                   return std::nullopt;
+                               });
 }
 } // namespace web
 ")

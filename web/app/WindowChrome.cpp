@@ -146,8 +146,8 @@ void WindowChrome::Paint(render::Framebuffer& fb)
     c.Fill({0, height_ - m_.frame, width_, height_}, ToPixel(comp::clBtnFace));
     const int ring = std::max(1, m_.frame / 3);
     for (int i = 0; i < ring; ++i) {
-        render::paint::Edge(c, render::Inflate(outer, -i), ToPixel(comp::cl3DLight), ToPixel(comp::cl3DDkShadow));
-        render::paint::Edge(c, render::Inflate(outer, -ring - i), ToPixel(comp::clBtnHighlight), ToPixel(comp::clBtnShadow));
+        render::paint::Edge(c, outer.Inflated(-i), ToPixel(comp::cl3DLight), ToPixel(comp::cl3DDkShadow));
+        render::paint::Edge(c, outer.Inflated(-ring - i), ToPixel(comp::clBtnHighlight), ToPixel(comp::clBtnShadow));
     }
 
     // The caption bar: a gradient from the caption colour to its gradient colour, left to right.
@@ -175,7 +175,7 @@ void WindowChrome::Paint(render::Framebuffer& fb)
     c.Fill(box, ToPixel(comp::clBtnFace));
     if (down) {
         render::paint::Edge(c, box, ToPixel(comp::cl3DDkShadow), ToPixel(comp::clBtnHighlight));
-        render::paint::Edge(c, render::Inflate(box, -1), ToPixel(comp::clBtnShadow), ToPixel(comp::cl3DLight));
+        render::paint::Edge(c, box.Inflated(-1), ToPixel(comp::clBtnShadow), ToPixel(comp::cl3DLight));
     } else {
         render::paint::RaisedPushBevel(c, box);
     }

@@ -19,8 +19,6 @@
     ' ': KEY.Space, Spacebar: KEY.Space, Enter: KEY.Enter, Escape: KEY.Escape,
   };
   const WINDOW = 0, BOX = 1;
-  // The classic double-click rule: a second press within 500 ms and 4 pixels of the first.
-  const DOUBLE_CLICK_MS = 500, DOUBLE_CLICK_PX = 4;
 
   const $ = (id) => document.getElementById(id);
   // The module lies beside this script (an inline script has no address of its own: the page's).
@@ -68,7 +66,6 @@
       this.canvas = canvas;
       this.context2d = null;    // made when first drawn on (the box's canvas may never be)
       this.pointer = null;      // the pointer that pressed, while it is down
-      this.lastPress = null;    // for the double click
       canvas.addEventListener('pointerdown', (e) => this.onPointerDown(e));
       canvas.addEventListener('pointermove', (e) => this.onPointerMove(e));
       canvas.addEventListener('pointerup', (e) => this.onPointerUp(e));
@@ -123,9 +120,9 @@
         Math.floor((e.clientY - r.top) * this.canvas.height / r.height)];
     }
 
-    send(kind, e, doubleClick) {
+    send(kind, e) {
       const [x, y] = this.at(e);
-      const cursor = this.page.call('_rgb_pointer', this.kind, kind, x, y, doubleClick ? 1 : 0);
+      const cursor = this.page.call('_rgb_pointer', this.kind, kind, x, y);
       this.canvas.style.cursor = cursor === 1 ? 'pointer' : 'default';
     }
 
@@ -135,31 +132,26 @@
       this.page.activateFromPointer();
       this.pointer = e.pointerId;
       try { this.canvas.setPointerCapture(e.pointerId); } catch (_) { /* the pointer is gone already */ }
-      const now = performance.now();
-      const last = this.lastPress;
-      const double = last && now - last.time <= DOUBLE_CLICK_MS
-        && Math.abs(e.clientX - last.x) <= DOUBLE_CLICK_PX && Math.abs(e.clientY - last.y) <= DOUBLE_CLICK_PX;
-      this.lastPress = double ? null : { time: now, x: e.clientX, y: e.clientY };
-      this.send(0, e, double);
+      this.send(0, e);
     }
 
     onPointerMove(e) {
       if (!this.page.running) return;
       if (this.pointer !== null && e.pointerId !== this.pointer) return;
       if (this.pointer === null && e.pointerType !== 'mouse') return;
-      this.send(1, e, false);
+      this.send(1, e);
     }
 
     onPointerUp(e) {
       if (e.pointerId !== this.pointer) return;
       this.pointer = null;
-      if (this.page.running) this.send(2, e, false);
+      if (this.page.running) this.send(2, e);
     }
 
     onPointerLost(e) {
       if (e.pointerId !== this.pointer) return;
       this.pointer = null;
-      if (this.page.running) this.page.call('_rgb_pointer', this.kind, 3, 0, 0, 0);
+      if (this.page.running) this.page.call('_rgb_pointer', this.kind, 3, 0, 0);
     }
   }
 

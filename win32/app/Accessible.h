@@ -2,7 +2,7 @@
 #pragma once
 // The form for Windows screen readers: the client area is an IAccessible whose children are
 // host::AccessibleChildren's controls, in the window's order (child ids from 1), each with its
-// role, name, value and state read from the component at the time of asking. FormWindow raises
+// role, name, value and state read from the component at the time of asking. HostedForm raises
 // the events (focus, value, state) with NotifyWinEvent as the components change.
 #include <windows.h>
 #include <oleacc.h>

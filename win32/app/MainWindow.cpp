@@ -3,8 +3,6 @@
 
 #include <windowsx.h>
 
-#include <algorithm>
-
 #include "components/Classes.h"
 #include "host/WindowFrame.h"
 
@@ -103,7 +101,7 @@ void ReduceWindowMenu(HWND window)
     }
 }
 
-MainWindow::MainWindow(HINSTANCE instance, const WindowSpec& look, ClientView& view) : view_(view)
+MainWindow::MainWindow(HINSTANCE instance, const WindowLook& look, host::FormHost& host) : host_(host)
 {
     RegisterClasses(instance, FormProc, AppProc);
 
@@ -138,7 +136,7 @@ MainWindow::MainWindow(HINSTANCE instance, const WindowSpec& look, ClientView& v
     }
     ReduceWindowMenu(hwnd_);
 
-    view_.onDirty = [this] {
+    host_.OnDirty = [this] {
         if (!paintPosted_ && PostMessageW(hwnd_, kPaintMessage, 0, 0))
             paintPosted_ = true;
     };
@@ -146,7 +144,7 @@ MainWindow::MainWindow(HINSTANCE instance, const WindowSpec& look, ClientView& v
 
 MainWindow::~MainWindow()
 {
-    view_.onDirty = nullptr;
+    host_.OnDirty = nullptr;
     if (hwnd_) {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         DestroyWindow(hwnd_);
@@ -159,8 +157,8 @@ MainWindow::~MainWindow()
 
 void MainWindow::Show(int showCommand)
 {
-    view_.InvalidateAll();
-    view_.Paint();
+    host_.InvalidateAll();
+    host_.Paint();
     ShowWindow(app_, showCommand == SW_SHOWMINNOACTIVE ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
     if (showCommand == SW_SHOWMINNOACTIVE)
         return; // shown when the taskbar button restores the application
@@ -179,7 +177,7 @@ void MainWindow::Hide()
 void MainWindow::PaintPending()
 {
     paintPosted_ = false;
-    for (const comp::TRect& r : view_.Paint()) {
+    for (const comp::TRect& r : host_.Paint()) {
         const RECT rect = {r.left, r.top, r.right, r.bottom};
         InvalidateRect(hwnd_, &rect, FALSE);
     }
@@ -187,11 +185,11 @@ void MainWindow::PaintPending()
 
 void MainWindow::Blit(HDC dc, const RECT& r)
 {
-    const render::Framebuffer& fb = view_.Frame();
-    const int left = std::max<int>(r.left, 0), top = std::max<int>(r.top, 0);
-    const int right = std::min<int>(r.right, fb.Width()), bottom = std::min<int>(r.bottom, fb.Height());
-    if (left >= right || top >= bottom)
+    const render::Framebuffer& fb = host_.Frame();
+    const comp::TRect c = comp::TRect{r.left, r.top, r.right, r.bottom}.Intersection({0, 0, fb.Width(), fb.Height()});
+    if (c.IsEmpty())
         return;
+    const int left = c.left, top = c.top, right = c.right, bottom = c.bottom;
     // 0xFFRRGGBB words are a 32-bit DIB's blue, green, red, unused bytes; a negative height makes
     // it top-down, as the framebuffer is. The rows handed over are exactly the ones drawn, so
     // the source rectangle starts at the first of them.
@@ -223,9 +221,9 @@ void MainWindow::Key(bool down, WPARAM wp, LPARAM lp)
     const comp::TKey key = KeyFromVirtualKey(static_cast<unsigned>(wp));
     const comp::TShiftState shift = ShiftFromKeyState(KeyIsDown(VK_SHIFT), KeyIsDown(VK_CONTROL), alt);
     if (down)
-        view_.KeyDown(key, shift);
+        host_.KeyDown(key, shift);
     else
-        view_.KeyUp(key, shift);
+        host_.KeyUp(key, shift);
 }
 
 MainWindow* MainWindow::Owner(HWND hwnd, UINT msg, LPARAM lp, HWND MainWindow::*handle)
@@ -242,7 +240,7 @@ void MainWindow::ReleaseOwnCapture()
 {
     if (GetCapture() != hwnd_)
         return;
-    // The capture change that this release causes is not a cancel of the view's mouse mode.
+    // The capture change that this release causes is not a cancel of the host's mouse mode.
     releasingCapture_ = true;
     ReleaseCapture();
     releasingCapture_ = false;
@@ -280,7 +278,7 @@ LRESULT MainWindow::HandleForm(UINT msg, WPARAM wp, LPARAM lp)
         return 1;
     case WM_SYSCOLORCHANGE:
         // The scheme changed: the system colours are read again on the repaint.
-        view_.InvalidateAll();
+        host_.InvalidateAll();
         return 0;
     case WM_KEYDOWN:
     case WM_KEYUP:
@@ -299,21 +297,22 @@ LRESULT MainWindow::HandleForm(UINT msg, WPARAM wp, LPARAM lp)
     case WM_LBUTTONDBLCLK:
         SetFocus(hwnd_);
         SetCapture(hwnd_);
-        view_.MouseDown(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), msg == WM_LBUTTONDBLCLK);
+        // The second press of a double click is a press like the first.
+        host_.MouseDown(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         return 0;
     case WM_MOUSEMOVE:
-        view_.MouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+        host_.MouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         return 0;
     case WM_LBUTTONUP:
-        view_.MouseUp(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+        host_.MouseUp(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         ReleaseOwnCapture();
         return 0;
     case WM_CAPTURECHANGED:
         if (!releasingCapture_ && reinterpret_cast<HWND>(lp) != hwnd_)
-            view_.CancelMode();
+            host_.CancelMode();
         return 0;
     case WM_CANCELMODE:
-        view_.CancelMode();
+        host_.CancelMode();
         ReleaseOwnCapture();
         break;
     case WM_SETCURSOR:
@@ -321,16 +320,16 @@ LRESULT MainWindow::HandleForm(UINT msg, WPARAM wp, LPARAM lp)
             POINT p;
             GetCursorPos(&p);
             ScreenToClient(hwnd_, &p);
-            const bool hand = view_.CursorAt(p.x, p.y) == comp::TCursor::HandPoint;
+            const bool hand = host_.CursorAt(p.x, p.y) == comp::TCursor::HandPoint;
             SetCursor(LoadCursorW(nullptr, hand ? IDC_HAND : IDC_ARROW));
             return TRUE;
         }
         break;
     case WM_ACTIVATE:
         if (LOWORD(wp) == WA_INACTIVE)
-            view_.Deactivate();
+            host_.Deactivate();
         else if (!HIWORD(wp))
-            view_.Activate();
+            host_.Activate();
         break;
     case WM_CLOSE:
         if (!closing_ && onCloseRequested)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A form's top-level window: a pop-up framed as its WindowSpec says (this program's form: caption,
+// A form's top-level window: a pop-up framed as its WindowLook says (this program's form: caption,
 // window menu and dialog frame, no sizing frame, no minimise or maximise box), with no icon of its
-// own, whose client area shows a ClientView's framebuffer, one blit of the changed rectangles at a
-// time. An application window of zero size owns it and carries the taskbar button with the
+// own, whose client area shows the host core's framebuffer, one blit of the changed rectangles at
+// a time, and whose input goes to the host core in client coordinates. An application window of zero size owns it and carries the taskbar button with the
 // application title and icon, so the taskbar shows the title while the window's own caption stays
 // in its title bar.
 #include <windows.h>
@@ -13,11 +13,11 @@
 #include <string>
 
 #include "components/Forms.h"
-#include "win32/app/ClientView.h"
+#include "host/FormHost.h"
 
 namespace win {
 
-struct WindowSpec {
+struct WindowLook {
     std::string caption;   // the window's title bar
     std::string appTitle;  // the taskbar button
     bool placeGiven = true; // false: the system places the window
@@ -44,20 +44,19 @@ void ReduceWindowMenu(HWND window);
 
 class MainWindow {
 public:
-    MainWindow(HINSTANCE instance, const WindowSpec& look, ClientView& view);
+    MainWindow(HINSTANCE instance, const WindowLook& look, host::FormHost& host);
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
     HWND Handle() const { return hwnd_; }
     HWND ApplicationHandle() const { return app_; }
-    ClientView& View() { return view_; }
 
     // Shows the window for the process's show request: SW_SHOWMAXIMIZED opens it maximised,
     // SW_SHOWMINNOACTIVE starts the application minimised on its taskbar button, anything else
     // shows it normally; a shown window is activated.
     void Show(int showCommand);
-    // Paints what the view marked and hands the changed rectangles to the system (one WM_PAINT).
+    // Paints what the host core marked and hands the changed rectangles to the system (one WM_PAINT).
     void PaintPending();
     // Hides the window (the close of the main window, before the loop ends).
     void Hide();
@@ -65,7 +64,7 @@ public:
     // Window messages not handled here (accessibility) go to this hook first; it returns true
     // when it answered, with the result in `result`.
     std::function<bool(UINT, WPARAM, LPARAM, LRESULT& result)> messageHook;
-    // The view asked to close (its window's close box, Alt+F4, the window or taskbar menu).
+    // The window was asked to close (its close box, Alt+F4, the window or taskbar menu).
     std::function<void()> onCloseRequested;
 
     // How many blits reached the screen and how many pixels they covered (tests).
@@ -86,7 +85,7 @@ private:
     void ReleaseOwnCapture();
     void ActivateForm();
 
-    ClientView& view_;
+    host::FormHost& host_;
     HWND app_ = nullptr;
     HWND hwnd_ = nullptr;
     bool paintPosted_ = false;

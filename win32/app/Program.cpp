@@ -3,12 +3,11 @@
 
 #include <objbase.h>
 
-#include "components/SysUtils.h"
 #include "host/Accessible.h"
+#include "host/Program.h"
+#include "logic/Spoken.h"
 #include "win32/app/Resources.h"
 #include "win32/app/Win32Platform.h"
-#undef RGB // windows.h's macro; the logic has a function of that name
-#include "logic/Spoken.h"
 #include "logic/Unit1.h"
 
 namespace win {
@@ -32,39 +31,21 @@ int RunProgram(HINSTANCE instance, int showCommand)
 
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
-    const std::string exe = Narrow(path);
-    const std::string module = exe.substr(exe.find_last_of("/\\") == std::string::npos ? 0 : exe.find_last_of("/\\") + 1);
-
     Win32Platform platform(instance);
-    comp::SetPlatform(&platform);
-    struct PlatformReset {
-        ~PlatformReset() { comp::SetPlatform(nullptr); }
-    } platformReset;
+    host::Program program(platform, Narrow(path));
     platform.SetShowCommand(showCommand);
-    comp::Application().SetTitle(comp::TApplication::TitleFromExeName(exe));
     platform.SetApplicationTitle(comp::Application().Title());
     host::SetSpokenWords({SpokenValue, MixText});
 
-    const int ppi = Win32Platform::ScreenPixelsPerInch();
-    try {
-        comp::Application().Initialize();
-        comp::Application().SetFormLoader([&](comp::TForm& form) {
-            comp::ReadForm(form, EmbeddedFormText(instance), EmbeddedResources(instance));
-            form.ScaleForScreen(ppi, [](const comp::TFont& f) { return comp::CurrentPlatform().MeasureText(f, "0").cy; });
-        });
-        comp::Application().CreateForm(Form1);
-    } catch (const std::exception& e) {
-        comp::Application().DestroyForms();
-        Form1 = nullptr;
-        MessageBoxW(nullptr, Widen(comp::StartupErrorText(e, module)).c_str(), L"Application Error",
-                    MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    const host::ResourceTable files = EmbeddedFiles(instance);
+    const host::FormSource source{[files] { return files.FormText(); }, files.Pictures(),
+                                  Win32Platform::ScreenPixelsPerInch()};
+    const auto box = [](const std::string& caption, const std::string& text) {
+        MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    };
+    if (!program.CreateMainForm(Form1, source, box))
         return 1;
-    }
-    comp::Application().Run();
-
-    // The window and its timers go before the process ends; no tick comes after the close.
-    comp::Application().DestroyForms();
-    Form1 = nullptr;
+    program.Run();
     return 0;
 }
 

@@ -9,36 +9,28 @@ namespace win {
 
 namespace {
 
-std::vector<std::uint8_t> ReadResource(HINSTANCE instance, const std::string& name)
+std::optional<host::ResourceTable::Bytes> ReadResource(HINSTANCE instance, const wchar_t* id, const wchar_t* type)
 {
-    std::wstring id = Widen(name);
-    for (wchar_t& c : id)
-        c = c == L'.' ? L'_' : static_cast<wchar_t>(towupper(c));
-    HRSRC found = FindResourceW(instance, id.c_str(), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+    HRSRC found = FindResourceW(instance, id, type);
     HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
     const void* data = loaded ? LockResource(loaded) : nullptr;
     if (!data)
-        throw comp::EReadError("embedded resource " + name + " is missing");
+        return std::nullopt;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
-    return {bytes, bytes + SizeofResource(instance, found)};
+    return host::ResourceTable::Bytes(bytes, bytes + SizeofResource(instance, found));
 }
 
 } // namespace
 
-std::string EmbeddedFormText(HINSTANCE instance)
+host::ResourceTable EmbeddedFiles(HINSTANCE instance)
 {
-    const std::vector<std::uint8_t> bytes = ReadResource(instance, "Form1.frm");
-    return {bytes.begin(), bytes.end()};
-}
-
-comp::ResourceLoader EmbeddedResources(HINSTANCE instance)
-{
-    return [instance](const std::string& name) {
-        // Only our pictures are looked up, by their plain names.
-        if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "Form1.frm")
-            throw comp::EReadError("invalid resource name " + name);
-        return ReadResource(instance, name);
-    };
+    return host::ResourceTable([instance] { return ReadResource(instance, L"FORM1", L"FORMTEXT"); },
+                               [instance](const std::string& name) {
+                                   std::wstring id = Widen(name);
+                                   for (wchar_t& c : id)
+                                       c = c == L'.' ? L'_' : static_cast<wchar_t>(towupper(c));
+                                   return ReadResource(instance, id.c_str(), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+                               });
 }
 
 } // namespace win

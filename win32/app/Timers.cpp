@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32/app/Timers.h"
 
-#include "components/Classes.h"
-
 namespace win {
 
 Win32Timers::Win32Timers()
@@ -22,46 +20,31 @@ Win32Timers::~Win32Timers()
 {
     if (!hwnd_)
         return;
-    for (const auto& entry : ticks_)
-        KillTimer(hwnd_, static_cast<UINT_PTR>(entry.first));
+    StopAll();
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
 }
 
-comp::TimerService::TimerId Win32Timers::Start(unsigned intervalMs, std::function<void()> tick)
+comp::TimerService::TimerId Win32Timers::StartSystemTimer(unsigned intervalMs)
 {
-    if (refuseNext_ > 0) {
-        --refuseNext_;
-        return 0;
-    }
     if (!hwnd_)
         return 0;
     const TimerId id = next_++;
-    if (!SetTimer(hwnd_, static_cast<UINT_PTR>(id), intervalMs == 0 ? 1 : intervalMs, nullptr))
-        return 0;
-    ticks_[id] = std::move(tick);
-    return id;
+    return SetTimer(hwnd_, static_cast<UINT_PTR>(id), intervalMs, nullptr) ? id : 0;
 }
 
-void Win32Timers::Stop(TimerId id)
+void Win32Timers::StopSystemTimer(TimerId id)
 {
-    if (ticks_.erase(id) && hwnd_)
+    if (hwnd_)
         KillTimer(hwnd_, static_cast<UINT_PTR>(id));
 }
 
 LRESULT CALLBACK Win32Timers::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_TIMER) {
-        auto* self = reinterpret_cast<Win32Timers*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (!self)
-            return 0;
-        auto it = self->ticks_.find(static_cast<TimerId>(wp));
-        if (it == self->ticks_.end())
-            return 0;
-        // The tick may stop or restart any timer, this one included: call a copy.
-        auto tick = it->second;
-        // An error must not unwind through the system's frames: it is shown as any handler's is.
-        comp::Dispatch(tick);
+        // The tick dispatches its own errors, so none unwinds through the system's frames.
+        if (auto* self = reinterpret_cast<Win32Timers*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
+            self->Fire(static_cast<TimerId>(wp));
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);

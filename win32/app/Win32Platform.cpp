@@ -2,8 +2,7 @@
 #include "win32/app/Win32Platform.h"
 
 #include "host/WindowFrame.h"
-#include "render/ClassicFace.h"
-#include "win32/app/FormView.h"
+#include "win32/app/HostedForm.h"
 #include "win32/app/MainWindow.h"
 
 namespace win {
@@ -13,11 +12,6 @@ namespace win {
 Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {}
 
 Win32Platform::~Win32Platform() = default;
-
-comp::TSize Win32Platform::MeasureText(const comp::TFont& font, const std::string& text)
-{
-    return render::MeasureText(font, text);
-}
 
 comp::TRgb Win32Platform::SystemColor(int index)
 {
@@ -52,7 +46,7 @@ void Win32Platform::ShowException(const std::string& title, const std::string& t
 
 void Win32Platform::FormCreated(comp::TForm& form)
 {
-    WindowSpec look;
+    WindowLook look;
     look.caption = form.Caption();
     look.appTitle = title_;
     look.clientWidth = form.ClientWidth();
@@ -74,7 +68,7 @@ void Win32Platform::FormCreated(comp::TForm& form)
     look.icon = LoadIconW(instance_, L"MAINICON");
     look.smallIcon = static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                    GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-    windows_[&form] = std::make_unique<FormWindow>(instance_, look, form);
+    windows_[&form] = std::make_unique<HostedForm>(instance_, look, form);
 }
 
 void Win32Platform::FormDestroying(comp::TForm& form) { windows_.erase(&form); }
@@ -87,11 +81,13 @@ MainWindow* Win32Platform::WindowOf(const comp::TForm& form) const
 
 void Win32Platform::Run(comp::TForm& mainForm)
 {
-    MainWindow* window = WindowOf(mainForm);
-    if (!window)
+    auto it = windows_.find(&mainForm);
+    if (it == windows_.end())
         return;
+    MainWindow* window = &it->second->Window();
     window->onCloseRequested = [&mainForm] { mainForm.Close(); };
-    mainForm.OnCloseRequest = [window] {
+    // The main form's close ends the program.
+    it->second->Host().OnCloseRequested = [window] {
         window->Hide();
         PostQuitMessage(0);
     };

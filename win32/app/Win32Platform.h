@@ -12,23 +12,21 @@
 #include <string>
 
 #include "components/Forms.h"
+#include "host/Platform.h"
 #include "win32/app/Text.h"
 #include "win32/app/Timers.h"
 
 namespace win {
 
 class MainWindow;
-class FormWindow;
+class HostedForm;
 
-
-class Win32Platform final : public comp::Platform {
+class Win32Platform final : public host::Platform {
 public:
     explicit Win32Platform(HINSTANCE instance);
     ~Win32Platform() override;
 
     comp::TimerService& Timers() override { return timers_; }
-    // In the classic bitmap face the renderer draws with.
-    comp::TSize MeasureText(const comp::TFont& font, const std::string& text) override;
     comp::TRgb SystemColor(int index) override;
     // By the system's case mapping (LCMapStringEx, invariant locale), as the system lowers text;
     // malformed UTF-8 goes to the layer's own rule, which copies such bytes as they are.
@@ -60,7 +58,7 @@ private:
     Win32Timers timers_;
     std::string title_;
     int show_ = SW_SHOWNORMAL;
-    std::map<const comp::TForm*, std::unique_ptr<FormWindow>> windows_;
+    std::map<const comp::TForm*, std::unique_ptr<HostedForm>> windows_;
 };
 
 } // namespace win

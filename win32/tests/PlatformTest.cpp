@@ -13,7 +13,6 @@
 #include "render/ClassicFace.h"
 #include "win32/app/MainWindow.h"
 #include "win32/app/Win32Platform.h"
-#undef RGB // windows.h's macro; the logic has a function of that name
 #include "testsupport/HeadlessForm.h"
 #include "tests/support/TitleCases.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Win32 window on its own, with a stand-in view behind it: frame, place, window menu,
-// taskbar owner, what each input message becomes, capture, one blit per repaint, and the
-// window timers. Runs under Wine on a display.
+// The Win32 window on its own, with the host core and a form of recording controls behind it:
+// frame, place, window menu, taskbar owner, what each input message becomes, capture, one blit
+// per repaint, and the window timers. Runs under Wine on a display.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +10,9 @@
 
 #include "MessagePump.h"
 #include "ScreenPixels.h"
+#include "components/ExtCtrls.h"
 #include "components/FormReader.h"
+#include "host/FormHost.h"
 #include "win32/app/Keys.h"
 #include "win32/app/MainWindow.h"
 #include "win32/app/Text.h"
@@ -20,50 +22,41 @@ namespace {
 
 using comp::TKey;
 
-// Records every call, in order, as text.
-class FakeView final : public win::ClientView {
+// A windowed control that records the input it gets, in order, as text: the window's keys
+// and the left button reach it through the host core.
+class Recorder final : public comp::TWinControl {
 public:
-    FakeView() : frame(514, 394)
+    Recorder(comp::TComponent* owner, std::vector<std::string>& log, const std::string& name) : TWinControl(owner), log_(log)
     {
-        for (int y = 0; y < frame.Height(); ++y)
-            for (int x = 0; x < frame.Width(); ++x)
-                frame.Row(y)[x] = render::MakePixel(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 0x40);
+        SetName(name);
     }
-    const render::Framebuffer& Frame() const override { return frame; }
-    std::vector<comp::TRect> Paint() override
+    bool KeyDown(TKey k, comp::TShiftState s) override
     {
-        log.push_back("Paint");
-        auto out = dirty;
-        dirty.clear();
-        return out;
-    }
-    void InvalidateAll() override { log.push_back("InvalidateAll"); }
-    void KeyDown(TKey k, comp::TShiftState s) override
-    {
-        log.push_back("KeyDown " + Name(k) + Shift(s));
+        log_.push_back("KeyDown " + KeyName(k) + Shift(s));
         if (k == TKey::Escape && throwOnEscape)
             throw comp::EOutOfResources("Out of system resources");
+        return true;
     }
-    void KeyUp(TKey k, comp::TShiftState s) override { log.push_back("KeyUp " + Name(k) + Shift(s)); }
-    void MouseDown(int x, int y, bool dbl) override
+    bool KeyUp(TKey k, comp::TShiftState s) override
     {
-        log.push_back((dbl ? "MouseDouble " : "MouseDown ") + std::to_string(x) + "," + std::to_string(y));
+        log_.push_back("KeyUp " + KeyName(k) + Shift(s));
+        return true;
     }
-    void MouseMove(int x, int y) override { log.push_back("MouseMove " + std::to_string(x) + "," + std::to_string(y)); }
-    void MouseUp(int x, int y) override { log.push_back("MouseUp " + std::to_string(x) + "," + std::to_string(y)); }
-    void Activate() override { log.push_back("Activate"); }
-    void Deactivate() override { log.push_back("Deactivate"); }
-    void CancelMode() override { log.push_back("CancelMode"); }
-    comp::TCursor CursorAt(int x, int) const override { return x < 100 ? comp::TCursor::HandPoint : comp::TCursor::Default; }
-
-    void Mark(const comp::TRect& r)
+    void MouseDown(int x, int y) override
     {
-        dirty.push_back(r);
-        if (onDirty)
-            onDirty();
+        log_.push_back("MouseDown " + std::to_string(x) + "," + std::to_string(y));
+        TWinControl::MouseDown(x, y);
+        CaptureMouse();
     }
+    void MouseMove(int x, int y) override { log_.push_back("MouseMove " + std::to_string(x) + "," + std::to_string(y)); }
+    void MouseUp(int x, int y) override
+    {
+        log_.push_back("MouseUp " + std::to_string(x) + "," + std::to_string(y));
+        ReleaseMouse();
+    }
+    void CancelMode() override { log_.push_back("CancelMode " + Name()); }
 
-    static std::string Name(TKey k)
+    static std::string KeyName(TKey k)
     {
         static const char* names[] = {"Other", "Left", "Right", "Up", "Down", "PageUp", "PageDown",
                                       "Home", "End", "Tab", "Space", "Enter", "Escape", "Letter"};
@@ -82,9 +75,34 @@ public:
     }
 
     bool throwOnEscape = false;
-    render::Framebuffer frame;
-    std::vector<comp::TRect> dirty;
+
+private:
+    std::vector<std::string>& log_;
+};
+
+// A form of two recorders side by side (the left one shows the pointing hand) and two shapes
+// under the right one, shown in the window through the host core.
+struct TestForm {
+    TestForm()
+    {
+        form.SetClientSize(514, 394);
+        left = new Recorder(&form, log, "left");
+        left->SetBounds(0, 0, 100, 394);
+        left->SetTabOrder(0);
+        left->SetCursor(comp::TCursor::HandPoint);
+        right = new Recorder(&form, log, "right");
+        right->SetBounds(100, 0, 414, 394);
+        right->SetTabOrder(1);
+        for (comp::TShape*& shape : shapes)
+            shape = new comp::TShape(&form);
+        shapes[0]->SetBounds(110, 50, 20, 10);
+        shapes[1]->SetBounds(400, 300, 10, 5);
+    }
     std::vector<std::string> log;
+    comp::TForm form{nullptr};
+    Recorder* left = nullptr;
+    Recorder* right = nullptr;
+    comp::TShape* shapes[2] = {};
 };
 
 using wintest::Pump;
@@ -93,7 +111,7 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        win::WindowSpec look;
+        win::WindowLook look;
         look.caption = "Цветовая модель RGB";
         look.appTitle = "Rgbmodel";
         look.left = 223;
@@ -101,15 +119,17 @@ protected:
         look.clientWidth = 514;
         look.clientHeight = 394;
         look.icon = LoadIconW(nullptr, IDI_APPLICATION);
-        window = std::make_unique<win::MainWindow>(GetModuleHandleW(nullptr), look, view);
-        window->onCloseRequested = [this] { view.log.push_back("CloseRequested"); };
+        window = std::make_unique<win::MainWindow>(GetModuleHandleW(nullptr), look, host);
+        window->onCloseRequested = [this] { f.log.push_back("CloseRequested"); };
         window->Show(SW_SHOWNORMAL);
         Pump();
-        view.log.clear();
+        f.log.clear();
     }
     HWND Hwnd() const { return window->Handle(); }
+    std::vector<std::string>& Log() { return f.log; }
 
-    FakeView view;
+    TestForm f;
+    host::FormHost host{f.form};
     std::unique_ptr<win::MainWindow> window;
 };
 
@@ -176,25 +196,31 @@ TEST_F(WindowTest, KeyMessagesReachTheViewWithTheirShiftState)
         WPARAM vk;
         bool shift;
         LPARAM lp;
-        const char* expected;
+        const char* expected; // what the focused control got, or what a focus move cancelled
+        const char* focusedAfter;
     };
+    // Tab and Shift+Tab are the form's own: they move the focus, and the control left drops
+    // its pressed state.
     const Row rows[] = {
-        {"end", WM_KEYDOWN, VK_END, false, 1, "KeyDown End"},
-        {"end released", WM_KEYUP, VK_END, false, 1 | (1u << 31), "KeyUp End"},
-        {"tab", WM_KEYDOWN, VK_TAB, false, 1, "KeyDown Tab"},
-        {"shift tab", WM_KEYDOWN, VK_TAB, true, 1, "KeyDown Tab+Shift"},
-        {"enter", WM_KEYDOWN, VK_RETURN, false, 1, "KeyDown Enter"},
-        {"alt letter", WM_SYSKEYDOWN, 'A', false, 1 | (1 << 29), "KeyDown Letter+Alt"},
-        {"f5", WM_KEYDOWN, VK_F5, false, 1, "KeyDown Other"},
+        {"end", WM_KEYDOWN, VK_END, false, 1, "KeyDown End", "left"},
+        {"end released", WM_KEYUP, VK_END, false, 1 | (1u << 31), "KeyUp End", "left"},
+        {"tab", WM_KEYDOWN, VK_TAB, false, 1, "CancelMode left", "right"},
+        {"shift tab", WM_KEYDOWN, VK_TAB, true, 1, "CancelMode right", "left"},
+        {"enter", WM_KEYDOWN, VK_RETURN, false, 1, "KeyDown Enter", "left"},
+        {"alt letter", WM_SYSKEYDOWN, 'A', false, 1 | (1 << 29), "KeyDown Letter+Alt", "left"},
+        {"f5", WM_KEYDOWN, VK_F5, false, 1, "KeyDown Other", "left"},
     };
+    ASSERT_EQ(f.form.ActiveControl(), f.left);
     for (const Row& row : rows) {
         BYTE keys[256] = {};
         GetKeyboardState(keys);
         keys[VK_SHIFT] = row.shift ? 0x80 : 0;
         SetKeyboardState(keys);
-        view.log.clear();
+        Log().clear();
         SendMessageW(Hwnd(), row.msg, row.vk, row.lp);
-        EXPECT_EQ(view.log, std::vector<std::string>{row.expected}) << row.name;
+        EXPECT_EQ(Log(), std::vector<std::string>{row.expected}) << row.name;
+        ASSERT_NE(f.form.ActiveControl(), nullptr) << row.name;
+        EXPECT_EQ(f.form.ActiveControl()->Name(), row.focusedAfter) << row.name;
     }
     BYTE keys[256] = {};
     GetKeyboardState(keys);
@@ -235,14 +261,14 @@ TEST_F(WindowTest, AnErrorInAMessageIsShownAndTheWindowGoesOn)
     comp::HeadlessPlatform headless;
     comp::SetPlatform(&headless);
     comp::Application().SetTitle("Rgbmodel");
-    view.throwOnEscape = true;
+    f.left->throwOnEscape = true;
     SendMessageW(Hwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
     SendMessageW(Hwnd(), WM_KEYDOWN, VK_END, 1);
     comp::SetPlatform(nullptr);
     ASSERT_EQ(headless.exceptionsShown.size(), 1u);
     EXPECT_EQ(headless.exceptionsShown[0].title, "Rgbmodel");
     EXPECT_EQ(headless.exceptionsShown[0].text, "Out of system resources.");
-    EXPECT_EQ(view.log, (std::vector<std::string>{"KeyDown Escape", "KeyDown End"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"KeyDown Escape", "KeyDown End"}));
 }
 
 TEST(KeysTest, VirtualKeysMapToTheLayersKeys)
@@ -270,9 +296,10 @@ TEST_F(WindowTest, APressCapturesTheMouseUntilItsRelease)
     EXPECT_EQ(GetCapture(), nullptr);
     SendMessageW(Hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(40, 233));
     SendMessageW(Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(40, 233));
-    // The released capture is no cancellation; a pointer left of the window has negative x.
-    EXPECT_EQ(view.log, (std::vector<std::string>{"MouseDown 20,230", "MouseMove -5,231", "MouseUp 30,232",
-                                                  "MouseDouble 40,233", "MouseUp 40,233"}));
+    // The released capture is no cancellation; a pointer left of the window has negative x; the
+    // second press of a double click is a press like the first.
+    EXPECT_EQ(Log(), (std::vector<std::string>{"MouseDown 20,230", "MouseMove -5,231", "MouseUp 30,232",
+                                               "MouseDown 40,233", "MouseUp 40,233"}));
 }
 
 TEST_F(WindowTest, ACaptureTakenAwayCancelsTheDrag)
@@ -281,7 +308,10 @@ TEST_F(WindowTest, ACaptureTakenAwayCancelsTheDrag)
     SetCapture(window->ApplicationHandle());
     ReleaseCapture();
     SendMessageW(Hwnd(), WM_CANCELMODE, 0, 0);
-    EXPECT_EQ(view.log, (std::vector<std::string>{"MouseDown 20,230", "CancelMode", "CancelMode"}));
+    // The capture taken away cancels the drag; the cancel mode that follows finds nothing held.
+    EXPECT_EQ(Log(), (std::vector<std::string>{"MouseDown 20,230", "CancelMode left"}));
+    SendMessageW(Hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(25, 230));
+    EXPECT_EQ(Log().size(), 2u) << "a move after the cancel reaches no control";
 }
 
 TEST_F(WindowTest, HandOverTheSlidersArrowElsewhere)
@@ -301,16 +331,21 @@ TEST_F(WindowTest, HandOverTheSlidersArrowElsewhere)
 TEST_F(WindowTest, ActivationCloseSchemeAndSessionEnd)
 {
     SendMessageW(Hwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(f.form.WindowActive());
     SendMessageW(Hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_TRUE(f.form.WindowActive());
+    Pump();
+    // A new colour scheme repaints everything.
     SendMessageW(Hwnd(), WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(host.DirtyRects(), (std::vector<comp::TRect>{{0, 0, 514, 394}}));
     EXPECT_EQ(SendMessageW(Hwnd(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
     EXPECT_EQ(SendMessageW(window->ApplicationHandle(), WM_QUERYENDSESSION, 0, 0), TRUE);
     SendMessageW(Hwnd(), WM_CLOSE, 0, 0);
     // The taskbar button's Close is the window's.
     SendMessageW(window->ApplicationHandle(), WM_CLOSE, 0, 0);
     Pump();
-    EXPECT_EQ(view.log, (std::vector<std::string>{"Deactivate", "Activate", "InvalidateAll", "CloseRequested",
-                                                  "CloseRequested"}));
+    // The deactivation dropped the focused control's pressed state.
+    EXPECT_EQ(Log(), (std::vector<std::string>{"CancelMode left", "CloseRequested", "CloseRequested"}));
 }
 
 TEST_F(WindowTest, MinimisedWithTheTaskbarButtonAndRestored)
@@ -326,9 +361,8 @@ TEST_F(WindowTest, MinimisedWithTheTaskbarButtonAndRestored)
     EXPECT_TRUE(IsWindowVisible(Hwnd()));
     EXPECT_EQ(GetActiveWindow(), Hwnd());
     // The window went inactive with the minimise and came back active.
-    ASSERT_FALSE(view.log.empty());
-    EXPECT_EQ(view.log.back(), "Activate");
-    EXPECT_NE(std::find(view.log.begin(), view.log.end(), "Deactivate"), view.log.end());
+    EXPECT_TRUE(f.form.WindowActive());
+    EXPECT_NE(std::find(Log().begin(), Log().end(), "CancelMode left"), Log().end());
 }
 
 using wintest::ClientPixels;
@@ -336,29 +370,27 @@ using wintest::ClientPixels;
 TEST_F(WindowTest, MarkedRectanglesReachTheScreenInOneBlit)
 {
     // Shown: the whole frame is on screen, rows top-down.
-    auto shown = ClientPixels(Hwnd(), 514, 394);
-    EXPECT_EQ(shown[0], view.frame.At(0, 0));
-    EXPECT_EQ(shown[393 * 514 + 513], view.frame.At(513, 393));
-    EXPECT_EQ(shown[200 * 514 + 100], view.frame.At(100, 200));
+    const render::Framebuffer& frame = host.Frame();
+    const auto shown = ClientPixels(Hwnd(), 514, 394);
+    ASSERT_EQ(shown.size(), 514u * 394u);
+    for (const auto& [x, y] : {std::pair{0, 0}, {513, 393}, {100, 200}, {115, 55}})
+        EXPECT_EQ(shown[y * 514 + x], frame.At(x, y)) << x << "," << y;
 
-    // Two marks in one handler: one paint, one blit covering both, only those pixels changed.
-    for (int y = 50; y < 60; ++y)
-        for (int x = 10; x < 30; ++x)
-            view.frame.Row(y)[x] = render::MakePixel(255, 0, 0);
-    for (int y = 300; y < 305; ++y)
-        for (int x = 400; x < 410; ++x)
-            view.frame.Row(y)[x] = render::MakePixel(0, 0, 255);
+    // Two marks in one handler: one paint of just those, one blit covering both.
+    host.Painter().TakePaintedPixels();
     const unsigned blitsBefore = window->Blits();
-    view.Mark({10, 50, 30, 60});
-    view.Mark({400, 300, 410, 305});
+    f.shapes[0]->Brush()->SetColor(comp::clRed);
+    f.shapes[1]->Brush()->SetColor(comp::clBlue);
     Pump();
-    EXPECT_EQ(std::count(view.log.begin(), view.log.end(), "Paint"), 1);
+    EXPECT_FALSE(host.Dirty());
+    EXPECT_EQ(host.Painter().TakePaintedPixels(), 20 * 10 + 10 * 5);
     EXPECT_EQ(window->Blits(), blitsBefore + 1);
-    auto after = ClientPixels(Hwnd(), 514, 394);
-    EXPECT_EQ(after[55 * 514 + 20], render::MakePixel(255, 0, 0));
+    const auto after = ClientPixels(Hwnd(), 514, 394);
+    ASSERT_EQ(after.size(), 514u * 394u);
+    EXPECT_EQ(after[55 * 514 + 120], render::MakePixel(255, 0, 0));
     EXPECT_EQ(after[302 * 514 + 405], render::MakePixel(0, 0, 255));
-    EXPECT_EQ(after[60 * 514 + 20], view.frame.At(20, 60));
-    EXPECT_EQ(after[49 * 514 + 20], view.frame.At(20, 49));
+    EXPECT_EQ(after[60 * 514 + 120], shown[60 * 514 + 120]);
+    EXPECT_EQ(after[49 * 514 + 120], shown[49 * 514 + 120]);
 }
 
 TEST(TimersTest, TicksComeFromTheMessageLoopUntilStopped)

@@ -1,23 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "win32/app/FormView.h"
+#include "win32/app/HostedForm.h"
 
 #include "components/StdCtrls.h"
 #include "win32/app/Accessible.h"
 
 namespace win {
 
-FormView::FormView(comp::TForm& form) : host_(form)
-{
-    host_.OnDirty = [this] {
-        if (onDirty)
-            onDirty();
-    };
-}
-
-FormView::~FormView() = default;
-
-FormWindow::FormWindow(HINSTANCE instance, const WindowSpec& look, comp::TForm& form)
-    : view_(form), window_(std::make_unique<MainWindow>(instance, look, view_))
+HostedForm::HostedForm(HINSTANCE instance, const WindowLook& look, comp::TForm& form)
+    : host_(form), window_(std::make_unique<MainWindow>(instance, look, host_))
 {
     HWND hwnd = window_->Handle();
     accessible_ = CreateAccessibleForm(hwnd, form);
@@ -25,11 +15,11 @@ FormWindow::FormWindow(HINSTANCE instance, const WindowSpec& look, comp::TForm& 
         return msg == WM_GETOBJECT && AnswerGetObject(accessible_, wp, lp, result);
     };
     comp::TForm* f = &form;
-    view_.Host().OnFocusChanged = [hwnd, f](comp::TWinControl* now) {
+    host_.OnFocusChanged = [hwnd, f](comp::TWinControl* now) {
         if (now && GetFocus() == hwnd)
             NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd, OBJID_CLIENT, AccessibleChildId(*f, now));
     };
-    view_.Host().OnStateChanged = [hwnd, f](comp::TControl& control) {
+    host_.OnStateChanged = [hwnd, f](comp::TControl& control) {
         const long id = AccessibleChildId(*f, &control);
         if (id == 0)
             return;
@@ -38,10 +28,11 @@ FormWindow::FormWindow(HINSTANCE instance, const WindowSpec& look, comp::TForm& 
     };
 }
 
-FormWindow::~FormWindow()
+HostedForm::~HostedForm()
 {
-    view_.Host().OnFocusChanged = nullptr;
-    view_.Host().OnStateChanged = nullptr;
+    host_.OnFocusChanged = nullptr;
+    host_.OnStateChanged = nullptr;
+    host_.OnCloseRequested = nullptr;
     window_->messageHook = nullptr;
     // A screen reader may still hold the object: it outlives the form, answering nothing.
     DetachAccessibleForm(accessible_);
