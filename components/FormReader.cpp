@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <map>
 #include <set>
 #include <string_view>
 
@@ -74,9 +75,10 @@ public:
         while (NextLine())
             Fail("unexpected text after the end of the form");
         AttachEvents();
-        component_ = name;
         for (TComponent* c : created)
-            c->Loaded();
+            LoadedStep(*c);
+        component_ = name;
+        property_.clear();
         try {
             form_.Loaded();
         } catch (const EReadError& e) {
@@ -95,6 +97,7 @@ private:
         if (!c)
             Fail("unknown class " + cls);
         c->SetName(name);
+        lines_[c][""] = lineNo_;
         c->BeginLoading();
         try {
             form_.BindField(c);
@@ -134,9 +137,28 @@ private:
             Fail("unexpected text after the value");
         if (IsEvent(prop))
             events_.push_back({&target, component_, prop, std::move(v)});
-        else
+        else {
             Apply(target, prop, v);
+            lines_[&target][prop] = lineNo_;
+        }
         property_.clear();
+    }
+
+    // A component checks the properties that only make sense together once it has all of them
+    // (a slider's range and position); a mistake names the property and the line it was given on.
+    void LoadedStep(TComponent& c)
+    {
+        component_ = c.Name();
+        property_.clear();
+        try {
+            c.Loaded();
+        } catch (const EPropertyError& e) {
+            const auto& given = lines_[&c];
+            const auto at = given.find(e.Property());
+            lineNo_ = at != given.end() ? at->second : given.at("");
+            property_ = e.Property();
+            Fail(e.Message());
+        }
     }
 
     // "OnChange", "OnClick": an event names a method of the form.
@@ -379,6 +401,8 @@ private:
         PropValue value;
     };
     std::vector<PendingEvent> events_;
+    // The line each component's properties were last given on ("": its object line).
+    std::map<const TComponent*, std::map<std::string, int>> lines_;
 };
 
 } // namespace

@@ -13,7 +13,9 @@
 //   end
 //
 // Anything unknown (class, property, value, handler) or malformed is refused with an EReadError
-// that names the line, the component and the property.
+// that names the line, the component and the property. Properties that only make sense together
+// (a slider's Min, Max and Position) may come in any order: each component checks them in its
+// Loaded step, once all of its lines are read.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -5,9 +5,11 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "components/Graphics.h"
+#include "components/SysUtils.h"
 
 namespace comp {
 
@@ -26,6 +28,18 @@ struct PropValue {
     const std::string& AsIdent() const;
     TColor AsColor() const;
     [[noreturn]] void Invalid(const std::string& why) const;
+};
+
+// A component's loaded step found a property it was given at odds with the others (a slider's
+// Position outside its Min..Max): the form reader names that property and the line it was given
+// on.
+class EPropertyError : public EReadError {
+public:
+    EPropertyError(std::string property, const std::string& why) : EReadError(why), property_(std::move(property)) {}
+    const std::string& Property() const noexcept { return property_; }
+
+private:
+    std::string property_;
 };
 
 // Sets one sub-property of a font ("Height", "Color", "Name", "Charset", "Style"); false when

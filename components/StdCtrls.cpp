@@ -235,19 +235,19 @@ int TScrollBar::ValueAtThumbLeft(int thumbLeft) const
     return min_ + MulDiv(offset, max_ - min_, avail);
 }
 
-TScrollBar::Part TScrollBar::PartAt(int x, int y) const
+TScrollBar::Region TScrollBar::HitRegion(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= Width() || y >= Height())
-        return Part::None;
+        return Region::None;
     const int aw = ArrowWidth();
     if (x < aw)
-        return Part::LeftArrow;
+        return Region::LeftArrow;
     if (x >= Width() - aw)
-        return Part::RightArrow;
+        return Region::RightArrow;
     const int tl = ThumbLeft();
     if (ThumbLength() > 0 && x >= tl && x < tl + ThumbLength())
-        return Part::Thumb;
-    return x < tl ? Part::TrackLeft : Part::TrackRight;
+        return Region::Thumb;
+    return x < tl ? Region::TrackLeft : Region::TrackRight;
 }
 
 bool TScrollBar::KeyDown(TKey key, TShiftState)
@@ -271,22 +271,22 @@ void TScrollBar::MouseDown(int x, int y)
     StopRepeat();
     pointerX_ = x;
     pointerY_ = y;
-    pressed_ = PartAt(x, y);
+    pressed_ = HitRegion(x, y);
     pressedHot_ = true;
-    if (pressed_ == Part::None)
+    if (pressed_ == Region::None)
         return;
     CaptureMouse();
     NotifyState();
     switch (pressed_) {
-    case Part::LeftArrow: StartRepeat(FirstRepeatMs); Scroll(TScrollCode::LineUp); break;
-    case Part::RightArrow: StartRepeat(FirstRepeatMs); Scroll(TScrollCode::LineDown); break;
-    case Part::TrackLeft: StartRepeat(FirstRepeatMs); Scroll(TScrollCode::PageUp); break;
-    case Part::TrackRight: StartRepeat(FirstRepeatMs); Scroll(TScrollCode::PageDown); break;
-    case Part::Thumb:
+    case Region::LeftArrow: StartRepeat(FirstRepeatMs); Scroll(TScrollCode::LineUp); break;
+    case Region::RightArrow: StartRepeat(FirstRepeatMs); Scroll(TScrollCode::LineDown); break;
+    case Region::TrackLeft: StartRepeat(FirstRepeatMs); Scroll(TScrollCode::PageUp); break;
+    case Region::TrackRight: StartRepeat(FirstRepeatMs); Scroll(TScrollCode::PageDown); break;
+    case Region::Thumb:
         grabOffset_ = x - ThumbLeft();
         dragMoved_ = false;
         break;
-    case Part::None: break;
+    case Region::None: break;
     }
 }
 
@@ -294,14 +294,14 @@ void TScrollBar::MouseMove(int x, int y)
 {
     pointerX_ = x;
     pointerY_ = y;
-    if (pressed_ == Part::Thumb) {
+    if (pressed_ == Region::Thumb) {
         dragMoved_ = true;
         Scroll(TScrollCode::ThumbTrack, ValueAtThumbLeft(x - grabOffset_));
         return;
     }
-    if (pressed_ != Part::None) {
-        // A held track part stays dark only while paging toward the pointer goes on.
-        const bool hot = PartAt(x, y) == pressed_;
+    if (pressed_ != Region::None) {
+        // A held track region stays dark only while paging toward the pointer goes on.
+        const bool hot = HitRegion(x, y) == pressed_;
         if (hot != pressedHot_) {
             pressedHot_ = hot;
             NotifyState();
@@ -311,20 +311,20 @@ void TScrollBar::MouseMove(int x, int y)
 
 void TScrollBar::MouseUp(int x, int y)
 {
-    if (pressed_ == Part::None)
+    if (pressed_ == Region::None)
         return;
-    const Part was = pressed_;
+    const Region was = pressed_;
     const int value = ValueAtThumbLeft(x - grabOffset_);
     // A thumb that was dragged ends at the position under the pointer (which overrides a tick or
     // a key that moved the slider meanwhile, as the next movement would). A click on the thumb
     // without any movement writes nothing: the thumb's pixel stands for several values, and
     // taking the one under the pointer would move the slider though the user did not.
     const bool moved = dragMoved_ || x != pointerX_ || y != pointerY_;
-    pressed_ = Part::None;
+    pressed_ = Region::None;
     StopRepeat();
     ReleaseMouse();
     NotifyState();
-    if (was == Part::Thumb && moved)
+    if (was == Region::Thumb && moved)
         Scroll(TScrollCode::ThumbPosition, value);
     Scroll(TScrollCode::EndScroll);
 }
@@ -332,9 +332,9 @@ void TScrollBar::MouseUp(int x, int y)
 void TScrollBar::CancelMode()
 {
     StopRepeat();
-    if (pressed_ == Part::None)
+    if (pressed_ == Region::None)
         return;
-    pressed_ = Part::None;
+    pressed_ = Region::None;
     ReleaseMouse();
     NotifyState();
 }
@@ -354,24 +354,24 @@ void TScrollBar::StopRepeat()
     }
 }
 
-bool TScrollBar::PointerBeyondThumb() const { return PartAt(pointerX_, pointerY_) == pressed_; }
+bool TScrollBar::PointerOverPressedRegion() const { return HitRegion(pointerX_, pointerY_) == pressed_; }
 
 void TScrollBar::RepeatTick()
 {
     if (!repeatFast_)
         StartRepeat(RepeatMs);
-    // Steps go on only while the pointer stays over the part that was pressed: a held track
+    // Steps go on only while the pointer stays over the region that was pressed: a held track
     // press therefore stops once the thumb has reached the pointer.
-    if (!PointerBeyondThumb())
+    if (!PointerOverPressedRegion())
         return;
     switch (pressed_) {
-    case Part::LeftArrow: Scroll(TScrollCode::LineUp); break;
-    case Part::RightArrow: Scroll(TScrollCode::LineDown); break;
-    case Part::TrackLeft: Scroll(TScrollCode::PageUp); break;
-    case Part::TrackRight: Scroll(TScrollCode::PageDown); break;
+    case Region::LeftArrow: Scroll(TScrollCode::LineUp); break;
+    case Region::RightArrow: Scroll(TScrollCode::LineDown); break;
+    case Region::TrackLeft: Scroll(TScrollCode::PageUp); break;
+    case Region::TrackRight: Scroll(TScrollCode::PageDown); break;
     default: StopRepeat(); break;
     }
-    if (pressed_ != Part::None && pressedHot_ != PointerBeyondThumb()) {
+    if (pressed_ != Region::None && pressedHot_ != PointerOverPressedRegion()) {
         pressedHot_ = !pressedHot_;
         NotifyState();
     }
@@ -379,13 +379,29 @@ void TScrollBar::RepeatTick()
 
 void TScrollBar::SetProperty(const std::string& name, const PropValue& v)
 {
-    if (name == "Min")
-        SetMin(v.AsInt());
-    else if (name == "Max")
-        SetMax(v.AsInt());
-    else if (name == "Position")
-        SetPosition(v.AsInt());
-    else if (name == "SmallChange")
+    // While a description is read, the range and the position are stored as given and checked
+    // together once all are read (Loaded): each setter would clamp against a range that a later
+    // line may still change.
+    if (name == "Min") {
+        if (Loading())
+            min_ = v.AsInt();
+        else
+            SetMin(v.AsInt());
+    } else if (name == "Max") {
+        if (Loading()) {
+            max_ = v.AsInt();
+            maxGiven_ = true;
+        } else {
+            SetMax(v.AsInt());
+        }
+    } else if (name == "Position") {
+        if (Loading()) {
+            position_ = v.AsInt();
+            positionGiven_ = true;
+        } else {
+            SetPosition(v.AsInt());
+        }
+    } else if (name == "SmallChange")
         SetSmallChange(v.AsInt(1));
     else if (name == "LargeChange")
         SetLargeChange(v.AsInt(1));
@@ -400,6 +416,22 @@ void TScrollBar::SetProperty(const std::string& name, const PropValue& v)
             v.Invalid("only horizontal scroll bars are supported");
     } else
         TWinControl::SetProperty(name, v);
+}
+
+void TScrollBar::Loaded()
+{
+    TWinControl::Loaded();
+    if (max_ < min_)
+        throw EPropertyError(maxGiven_ ? "Max" : "Min",
+                             "Max " + std::to_string(max_) + " is below Min " + std::to_string(min_));
+    if (position_ >= min_ && position_ <= max_)
+        return;
+    // A position the description gives is kept, never clamped: one outside the range is a mistake
+    // in the description. Not given, it starts at the end of the range it lies beyond.
+    if (positionGiven_)
+        throw EPropertyError("Position", "position " + std::to_string(position_) + " is outside Min..Max ("
+                                             + std::to_string(min_) + ".." + std::to_string(max_) + ")");
+    position_ = std::clamp(position_, min_, max_);
 }
 
 bool TScrollBar::SetEvent(const std::string& name, TNotifyEvent handler)

@@ -81,14 +81,16 @@ public:
     // Geometry in control coordinates: square arrow buttons and thumb, the bar's height.
     int ArrowWidth() const;
     int ThumbLength() const;
-    int ThumbLeft() const; // for the current position, or the dragged place during a drag
+    int ThumbLeft() const; // at the current position (a drag moves the position, not the thumb)
     int ValueAtThumbLeft(int thumbLeft) const;
 
-    enum class Part { None, LeftArrow, RightArrow, TrackLeft, TrackRight, Thumb };
-    Part PartAt(int x, int y) const;
-    // What the mouse holds down at the moment (for the pressed look).
-    Part PressedPart() const { return pressed_; }
-    bool PressedPartHot() const { return pressedHot_; }
+    // The regions of the bar a press can land on: the track is split by the thumb.
+    enum class Region { None, LeftArrow, RightArrow, TrackLeft, TrackRight, Thumb };
+    Region HitRegion(int x, int y) const;
+    // The region the mouse holds down at the moment, and whether the pointer is over it (for
+    // the pressed look).
+    Region PressedRegion() const { return pressed_; }
+    bool PressedRegionHot() const { return pressedHot_; }
 
     bool KeyDown(TKey key, TShiftState shift) override;
     void MouseDown(int x, int y) override;
@@ -102,23 +104,25 @@ public:
 
     void SetProperty(const std::string& name, const PropValue& value) override;
     bool SetEvent(const std::string& name, TNotifyEvent handler) override;
+    // Checks the range and the position read from a description; a mistake is an
+    // EPropertyError naming the property.
+    void Loaded() override;
 
 private:
     void Change();
     void RepeatTick();
     void StartRepeat(unsigned firstDelay);
     void StopRepeat();
-    void StepTowardPointer();
-    bool PointerBeyondThumb() const;
+    bool PointerOverPressedRegion() const;
 
     int min_ = 0, max_ = 100, position_ = 0;
     int smallChange_ = 1, largeChange_ = 1, pageSize_ = 0;
-    Part pressed_ = Part::None;
+    bool maxGiven_ = false, positionGiven_ = false; // by the description being read
+    Region pressed_ = Region::None;
     bool pressedHot_ = false;
     int pointerX_ = 0, pointerY_ = 0;
     int grabOffset_ = 0;
     bool dragMoved_ = false; // the pointer moved since the thumb was grabbed
-    int dragThumbLeft_ = 0;
     TimerService::TimerId repeatTimer_ = 0;
     bool repeatFast_ = false;
 };

@@ -2,11 +2,13 @@
 #pragma once
 // The core every host (Qt, web, Win32) shares. Plain C++.
 //
-// Data flows in a circle: the host forwards input in client coordinates here; FormHost turns it
-// into calls on the components (hit testing, mouse capture, focus on a press); the components
-// mark rectangles through the backends FormHost attaches; Paint() paints the marked rectangles
-// through render::FormPainter into Frame() and returns them for the host to show. A host only
-// shows Frame(), forwards its input, runs the timers and the boxes, and carries accessibility.
+// Data flows one way: the host forwards input in client coordinates here; FormHost turns it
+// into calls on the components (hit testing, mouse capture, focus on a press); a component that
+// changed marks its rectangle through the backend FormHost attached (the components know that
+// interface only, never FormHost or the host); Paint() paints the marked rectangles through
+// render::FormPainter into Frame() and returns them for the host to show. Painting only reads
+// the components. A host only shows Frame(), forwards its input, runs the timers and the boxes,
+// and carries accessibility.
 #include <functional>
 #include <future>
 #include <memory>

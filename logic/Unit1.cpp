@@ -76,39 +76,89 @@ TForm1::TForm1(TComponent* owner) : TForm(owner)
 
 namespace {
 
-// The change reaction of one channel: the slider's position becomes the value, then the mix, the
-// two texts and the dot follow it.
-void Refresh(std::int32_t& value, const TScrollBar& slider, TLabel& mix, TLabel& decimal, TLabel& hex, TShape& dot,
-             TColor (*channelColour)(std::int32_t))
-{
-    value = slider.Position();
-    mix.SetColor(RGB(RedValue, GreenValue, BlueValue));
-    decimal.SetCaption(DecimalText(value));
-    hex.SetCaption(HexText(value));
-    dot.Brush()->SetColor(channelColour(value));
-}
+TColor MixColour() { return RGB(RedValue, GreenValue, BlueValue); }
 
 TColor PureRed(std::int32_t v) { return RGB(v, 0, 0); }
 TColor PureGreen(std::int32_t v) { return RGB(0, v, 0); }
 TColor PureBlue(std::int32_t v) { return RGB(0, 0, v); }
 
+// One channel's value and the controls that show it. Built with designated initialisers, so each
+// label is named for the text it shows.
+struct Channel {
+    std::int32_t& value;
+    TScrollBar& slider;
+    TLabel& decimal;
+    TLabel& hex;
+    TShape& dot;
+    TColor (*pure)(std::int32_t);
+};
+
+Channel Red(TForm1& f)
+{
+    return {.value = RedValue, .slider = *f.ScrollBar1, .decimal = *f.Label1, .hex = *f.Label5, .dot = *f.Shape1,
+            .pure = PureRed};
+}
+
+Channel Green(TForm1& f)
+{
+    return {.value = GreenValue, .slider = *f.ScrollBar2, .decimal = *f.Label2, .hex = *f.Label6, .dot = *f.Shape2,
+            .pure = PureGreen};
+}
+
+Channel Blue(TForm1& f)
+{
+    return {.value = BlueValue, .slider = *f.ScrollBar3, .decimal = *f.Label3, .hex = *f.Label7, .dot = *f.Shape3,
+            .pure = PureBlue};
+}
+
+// The channel's two texts and its dot for its value.
+void ShowValue(const Channel& c)
+{
+    c.decimal.SetCaption(DecimalText(c.value));
+    c.hex.SetCaption(HexText(c.value));
+    c.dot.Brush()->SetColor(c.pure(c.value));
+}
+
+// The change reaction of one channel: the slider's position becomes the value, then the mix, the
+// two texts and the dot follow it.
+void Refresh(const Channel& c, TLabel& mix)
+{
+    c.value = c.slider.Position();
+    mix.SetColor(MixColour());
+    ShowValue(c);
+}
+
 // A tick of one channel. The mix colour is set before the slider moves: a value that stepped
 // past 255 shows its low byte for that instant, and the slider's reaction then sets the clamped
 // colour before any paint.
-void Climb(std::int32_t& value, TLabel& mix, TScrollBar& slider)
+void Climb(const Channel& c, TLabel& mix)
 {
-    if (value >= HoldAt)
+    if (c.value >= HoldAt)
         return;
-    value += Step;
-    mix.SetColor(RGB(RedValue, GreenValue, BlueValue));
-    slider.SetPosition(value);
+    c.value += Step;
+    mix.SetColor(MixColour());
+    c.slider.SetPosition(c.value);
 }
 
 } // namespace
 
-void TForm1::ScrollBar1Change(TObject*) { Refresh(RedValue, *ScrollBar1, *Label4, *Label1, *Label5, *Shape1, PureRed); }
-void TForm1::ScrollBar2Change(TObject*) { Refresh(GreenValue, *ScrollBar2, *Label4, *Label2, *Label6, *Shape2, PureGreen); }
-void TForm1::ScrollBar3Change(TObject*) { Refresh(BlueValue, *ScrollBar3, *Label4, *Label3, *Label7, *Shape3, PureBlue); }
+void TForm1::Loaded()
+{
+    TForm::Loaded();
+    // The values and every display start from the sliders' positions, whatever the description
+    // gave the labels, the dots and the colour screen. No handler runs for it: this is the
+    // state the window opens in, not a change.
+    const Channel channels[] = {Red(*this), Green(*this), Blue(*this)};
+    for (const Channel& c : channels)
+        c.value = c.slider.Position();
+    Label4->SetColor(MixColour());
+    for (const Channel& c : channels)
+        ShowValue(c);
+}
+
+void TForm1::ScrollBar1Change(TObject*) { Refresh(Red(*this), *Label4); }
+void TForm1::ScrollBar2Change(TObject*) { Refresh(Green(*this), *Label4); }
+void TForm1::ScrollBar3Change(TObject*) { Refresh(Blue(*this), *Label4); }
 
 void TForm1::Button1Click(TObject*)
 {
@@ -129,9 +179,9 @@ void TForm1::CheckBox4Click(TObject*)
     Timer3->SetEnabled(on);
 }
 
-void TForm1::Timer1Timer(TObject*) { Climb(RedValue, *Label4, *ScrollBar1); }
-void TForm1::Timer2Timer(TObject*) { Climb(GreenValue, *Label4, *ScrollBar2); }
-void TForm1::Timer3Timer(TObject*) { Climb(BlueValue, *Label4, *ScrollBar3); }
+void TForm1::Timer1Timer(TObject*) { Climb(Red(*this), *Label4); }
+void TForm1::Timer2Timer(TObject*) { Climb(Green(*this), *Label4); }
+void TForm1::Timer3Timer(TObject*) { Climb(Blue(*this), *Label4); }
 
 // Steps all three channels together; nothing in the window enables its timer.
 void TForm1::Timer4Timer(TObject*)
@@ -141,7 +191,7 @@ void TForm1::Timer4Timer(TObject*)
     RedValue += Step;
     GreenValue += Step;
     BlueValue += Step;
-    Label4->SetColor(RGB(RedValue, GreenValue, BlueValue));
+    Label4->SetColor(MixColour());
     ScrollBar1->SetPosition(RedValue);
     ScrollBar3->SetPosition(BlueValue);
     ScrollBar2->SetPosition(GreenValue);

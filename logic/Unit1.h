@@ -2,11 +2,11 @@
 #pragma once
 // The colour-mixing logic: three channel values and the handlers of the main window.
 //
-// The sliders are the source of truth. A slider's change handler copies its position into the
-// channel value and refreshes the mix colour (Label4), the channel's decimal and hexadecimal
-// texts and its dot; the reset and the timer ticks only move sliders (and the tick sets the mix
-// colour first) and let that reaction do the refreshing. Runs on the component layer alone: no
-// window is needed.
+// The sliders are the source of truth. Once the form is read, every display starts from them; then
+// a slider's change handler copies its position into the channel value and refreshes the mix
+// colour (Label4), the channel's decimal and hexadecimal texts and its dot; the reset and the
+// timer ticks only move sliders (and the tick sets the mix colour first) and let that reaction
+// do the refreshing. Runs on the component layer alone: no window is needed.
 #include <cstdint>
 #include <string>
 
@@ -62,6 +62,10 @@ public:
     comp::TTimer* Timer2 = nullptr;
     comp::TTimer* Timer3 = nullptr;
     comp::TTimer* Timer4 = nullptr;
+
+    // Once the description is read: each channel value takes its slider's position, and the
+    // colour screen, the value texts and the dots show them.
+    void Loaded() override;
 
     void ScrollBar1Change(comp::TObject* Sender);
     void ScrollBar2Change(comp::TObject* Sender);

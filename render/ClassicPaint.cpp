@@ -17,7 +17,7 @@ void Edge(Canvas& c, const comp::TRect& r, Pixel topLeft, Pixel bottomRight)
 
 void Frame(Canvas& c, const comp::TRect& r, Pixel colour) { Edge(c, r, colour, colour); }
 
-void RaisedScrollPart(Canvas& c, const comp::TRect& r)
+void RaisedScrollRegion(Canvas& c, const comp::TRect& r)
 {
     c.Fill(r, ToPixel(comp::clBtnFace));
     Edge(c, r, ToPixel(comp::cl3DLight), ToPixel(comp::cl3DDkShadow));

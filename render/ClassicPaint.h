@@ -13,7 +13,7 @@ void Edge(Canvas& c, const comp::TRect& r, Pixel topLeft, Pixel bottomRight);
 void Frame(Canvas& c, const comp::TRect& r, Pixel colour);
 
 // Scroll bar arrow buttons and thumb: light outer ring, face inside.
-void RaisedScrollPart(Canvas& c, const comp::TRect& r);
+void RaisedScrollRegion(Canvas& c, const comp::TRect& r);
 // Push button bevel: white outer ring.
 void RaisedPushBevel(Canvas& c, const comp::TRect& r);
 

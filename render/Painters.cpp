@@ -114,27 +114,27 @@ comp::TRect ScrollBarPainter::OpaqueRect() const { return VisibleBounds(bar_); }
 
 void ScrollBarPainter::Paint(Canvas& c, const PaintOptions& options)
 {
-    using Part = comp::TScrollBar::Part;
+    using Region = comp::TScrollBar::Region;
     const int w = bar_.Width(), h = bar_.Height();
     const int aw = bar_.ArrowWidth();
     const bool enabled = bar_.Enabled();
     // A disabled bar shows no thumb, as the classic one does.
     const int thumbLength = enabled ? bar_.ThumbLength() : 0;
     const int thumbLeft = bar_.ThumbLeft();
-    const Part pressed = bar_.PressedPartHot() ? bar_.PressedPart() : Part::None;
+    const Region pressed = bar_.PressedRegionHot() ? bar_.PressedRegion() : Region::None;
 
     c.Dither({aw, 0, w - aw, h}, ToPixel(comp::clBtnHighlight), ToPixel(comp::clBtnFace));
-    // The held part of the track turns dark: the light dither pixels go black, the face ones
+    // The held region of the track turns dark: the light dither pixels go black, the face ones
     // dark grey, as if the dither had been inverted.
     const Pixel darkEven = ToPixel(comp::clBlack), darkOdd = ToPixel(comp::cl3DDkShadow);
-    if (pressed == Part::TrackLeft)
+    if (pressed == Region::TrackLeft)
         c.Dither({aw, 0, thumbLeft, h}, darkEven, darkOdd);
-    else if (pressed == Part::TrackRight)
+    else if (pressed == Region::TrackRight)
         c.Dither({thumbLeft + thumbLength, 0, w - aw, h}, darkEven, darkOdd);
 
     if (thumbLength > 0) {
         const comp::TRect thumb{thumbLeft, 0, thumbLeft + thumbLength, h};
-        RaisedScrollPart(c, thumb);
+        RaisedScrollRegion(c, thumb);
         if (bar_.Focused() && options.active)
             FocusDots(c, thumb.Inflated(-2), ToPixel(comp::clBlack));
     }
@@ -144,7 +144,7 @@ void ScrollBarPainter::Paint(Canvas& c, const PaintOptions& options)
             c.Fill(r, ToPixel(comp::clBtnFace));
             Frame(c, r, ToPixel(comp::clBtnShadow));
         } else {
-            RaisedScrollPart(c, r);
+            RaisedScrollRegion(c, r);
         }
         const int shift = down ? 1 : 0;
         if (enabled) {
@@ -154,8 +154,8 @@ void ScrollBarPainter::Paint(Canvas& c, const PaintOptions& options)
             ScrollArrow(c, r, right, shift, shift, ToPixel(comp::clBtnShadow));
         }
     };
-    arrow({0, 0, aw, h}, false, pressed == Part::LeftArrow);
-    arrow({w - aw, 0, w, h}, true, pressed == Part::RightArrow);
+    arrow({0, 0, aw, h}, false, pressed == Region::LeftArrow);
+    arrow({w - aw, 0, w, h}, true, pressed == Region::RightArrow);
 }
 
 void ScrollBarPainter::PaintFrame(Canvas& c) const

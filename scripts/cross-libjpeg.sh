@@ -3,17 +3,18 @@
 # Builds libjpeg for a cross build and installs it into a prefix: Debian has no mingw or wasm
 # libjpeg, so the same Debian source package the desktop program links against (libjpeg-turbo
 # 2.1.5, libjpeg 6.2 interface) is built here with the desktop library's settings.
-#   scripts/cross-libjpeg.sh mingw <prefix>   static library for x86_64 Windows (mingw-w64)
+#   scripts/cross-libjpeg.sh mingw <prefix>   static library for x86-64 Windows (mingw-w64)
+#   scripts/cross-libjpeg.sh mingw32 <prefix> static library for x86 (32-bit) Windows
 #   scripts/cross-libjpeg.sh wasm  <prefix>   static library for emscripten
 # A prefix that already holds this build is left as it is. The source package is fetched with an
 # apt configuration of this script's own (deb-src lines, lists and cache in <prefix>.work), so the
 # machine's package lists stay untouched.
 set -euo pipefail
 
-usage() { echo "usage: $0 <mingw|wasm> <prefix>" >&2; exit 2; }
+usage() { echo "usage: $0 <mingw|mingw32|wasm> <prefix>" >&2; exit 2; }
 [ $# -eq 2 ] || usage
 target=$1
-case "$target" in mingw|wasm) ;; *) usage ;; esac
+case "$target" in mingw|mingw32|wasm) ;; *) usage ;; esac
 mkdir -p "$2"
 prefix=$(cd "$2" && pwd)
 work=${RGB_CROSS_WORK:-$prefix.work}
@@ -27,6 +28,7 @@ fi
 need=(dpkg-dev cmake make)
 case "$target" in
   mingw) need+=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev) ;;
+  mingw32) need+=(g++-mingw-w64-i686-posix mingw-w64-i686-dev) ;;
   wasm) need+=(emscripten) ;;
 esac
 . "$(dirname "$0")/lib/packages.sh"
@@ -72,9 +74,13 @@ opts=(
 build="$work/build-$target"
 rm -rf "$build"
 case "$target" in
-  mingw)
+  mingw|mingw32)
+    # The program's own toolchain files: the x86 one's floating-point settings hold for the
+    # decoder too.
     top=$(cd "$(dirname "$0")/.." && pwd)
-    cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw64.cmake" "${opts[@]}" \
+    bits=64
+    [ "$target" = mingw32 ] && bits=32
+    cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw$bits.cmake" "${opts[@]}" \
       >"$work/configure-$target.log"
     ;;
   wasm)

@@ -77,12 +77,21 @@ struct HeadlessForm {
     std::vector<std::string> log;
     std::vector<std::unique_ptr<LogBackend>> backends;
 
-    HeadlessForm()
+    HeadlessForm() : HeadlessForm(FormText()) {}
+    // Built from another description (the real one edited by a test).
+    explicit HeadlessForm(const std::string& text)
     {
         comp::SetPlatform(&platform);
         RedValue = GreenValue = BlueValue = 0;
         form = std::make_unique<TForm1>(nullptr);
-        comp::ReadForm(*form, FormText(), SourceTreeResources());
+        try {
+            comp::ReadForm(*form, text, SourceTreeResources());
+        } catch (...) {
+            // No destructor runs for a constructor that throws: the platform must not outlive it.
+            form.reset();
+            comp::SetPlatform(nullptr);
+            throw;
+        }
         comp::Application().SetMainForm(form.get());
         comp::Application().SetTitle("Rgbmodel");
         ::Form1 = form.get();

@@ -135,7 +135,7 @@ TEST_F(ThrowingSlider, HeldArrowWhoseRepeatThrowsIsShownAndTheCaptureCancelled)
     ASSERT_EQ(platform.exceptionsShown.size(), 1u);
     EXPECT_EQ(platform.exceptionsShown[0].text, "Cannot go on.");
     EXPECT_EQ(form->MouseCapture(), nullptr);
-    EXPECT_EQ(bar->PressedPart(), TScrollBar::Part::None);
+    EXPECT_EQ(bar->PressedRegion(), TScrollBar::Region::None);
     Clock().Advance(5000);
     Dispatch([this] { bar->MouseUp(220, 6); });
     EXPECT_EQ(bar->Position(), 2) << "no repeat after the error";

@@ -51,15 +51,7 @@ protected:
     Log log;
 };
 
-// Table rows print as their name in failure messages (bring this in with a using-declaration
-// next to the row types, where argument-dependent lookup finds it).
-template <class Row>
-    requires requires(const Row& r) { r.name; }
-void PrintTo(const Row& row, std::ostream* os)
-{
-    *os << row.name;
-}
-
+using testing_support::PrintTo;
 using testing_support::RowName;
 
 } // namespace component_tests

@@ -173,7 +173,71 @@ INSTANTIATE_TEST_SUITE_P(
                   3, "Go", "Cancel", "Cancel"},
         ErrorCase{"nested_component",
                   "object Form: TTestForm\n  object Label1: TLabel\n    object Label2: TLabel\n    end\n  end\nend\n",
-                  3, "Label1", nullptr, "nested"}),
+                  3, "Label1", nullptr, "nested"},
+        // A slider's position is checked against the range it ends up with, whichever line comes
+        // first, and is never clamped into it: the error names the line the position was given on.
+        ErrorCase{"position_above_max",
+                  "object Form: TTestForm\n  object Bar: TScrollBar\n    Max = 255\n    Position = 300\n  end\nend\n",
+                  4, "Bar", "Position", "300 is outside Min..Max (0..255)"},
+        ErrorCase{"position_above_a_later_max",
+                  "object Form: TTestForm\n  object Bar: TScrollBar\n    Position = 300\n    Max = 255\n  end\nend\n",
+                  3, "Bar", "Position", "300 is outside Min..Max (0..255)"},
+        ErrorCase{"position_above_the_default_max",
+                  "object Form: TTestForm\n  object Bar: TScrollBar\n    Position = 101\n  end\nend\n", 3, "Bar",
+                  "Position", "101 is outside Min..Max (0..100)"},
+        ErrorCase{"position_below_a_later_min",
+                  "object Form: TTestForm\n  object Bar: TScrollBar\n    Position = 4\n    Max = 9\n    Min = 5\n"
+                  "  end\nend\n",
+                  3, "Bar", "Position", "4 is outside Min..Max (5..9)"},
+        ErrorCase{"max_below_min",
+                  "object Form: TTestForm\n  object Bar: TScrollBar\n    Max = 10\n    Min = 20\n  end\nend\n", 3,
+                  "Bar", "Max", "Max 10 is below Min 20"},
+        ErrorCase{"min_above_the_default_max",
+                  "object Form: TTestForm\n  object Bar: TScrollBar\n    Min = 150\n  end\nend\n", 3, "Bar", "Min",
+                  "Max 100 is below Min 150"},
+        ErrorCase{"range_mistake_in_the_second_of_two_sliders",
+                  "object Form: TTestForm\n  object Bar: TScrollBar\n    Max = 255\n    Position = 200\n  end\n"
+                  "  object Bar2: TScrollBar\n    Position = 200\n  end\nend\n",
+                  7, "Bar2", "Position", "200 is outside"}),
+    RowName{});
+
+// A slider's Min, Max and Position are kept as given whatever their order in the description:
+// none is clamped against a range a later line changes.
+struct RangeCase {
+    const char* name;
+    const char* lines; // the slider's property lines
+    int min, max, position;
+};
+
+class SliderRange : public Reader, public testing::WithParamInterface<RangeCase> {};
+
+TEST_P(SliderRange, KeepsEveryValueWhateverTheOrder)
+{
+    const RangeCase& c = GetParam();
+    Read(std::string("object Form: TTestForm\n  object Bar: TScrollBar\n") + c.lines
+         + "    OnChange = BarChange\n  end\nend\n");
+    auto* bar = dynamic_cast<TScrollBar*>(form->Components().at(0));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->Min(), c.min);
+    EXPECT_EQ(bar->Max(), c.max);
+    EXPECT_EQ(bar->Position(), c.position);
+    EXPECT_TRUE(TakeLog().empty()) << "reading is not a change";
+    // Read, the slider clamps as ever.
+    bar->SetPosition(c.max + 1);
+    EXPECT_EQ(bar->Position(), c.max);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, SliderRange,
+    testing::Values(RangeCase{"position_after_max", "    Max = 255\n    Position = 200\n", 0, 255, 200},
+                    RangeCase{"position_before_max", "    Position = 200\n    Max = 255\n", 0, 255, 200},
+                    RangeCase{"position_before_min_and_max", "    Position = 3\n    Min = -5\n    Max = 5\n", -5, 5, 3},
+                    RangeCase{"position_between_min_and_max", "    Min = 150\n    Position = 170\n    Max = 200\n", 150,
+                              200, 170},
+                    RangeCase{"position_at_a_later_max", "    Position = 255\n    Max = 255\n", 0, 255, 255},
+                    RangeCase{"no_position_starts_at_a_raised_min", "    Max = 200\n    Min = 150\n", 150, 200, 150},
+                    RangeCase{"no_position_starts_at_a_negative_max", "    Min = -10\n    Max = -5\n", -10, -5, -5},
+                    RangeCase{"max_given_twice", "    Max = 50\n    Position = 200\n    Max = 255\n", 0, 255, 200}),
     RowName{});
 
 // ------------------------------------------------------------------------------------- pictures

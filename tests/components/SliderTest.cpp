@@ -164,8 +164,8 @@ TEST_F(Slider, ThumbLeftEdgeFollowsThePosition)
     for (auto [value, left] : table) {
         bar->SetPosition(value);
         EXPECT_EQ(bar->ThumbLeft(), left) << "at " << value;
-        EXPECT_EQ(bar->PartAt(left, Y), TScrollBar::Part::Thumb) << "at " << value;
-        EXPECT_EQ(bar->PartAt(left + 13, Y), value == 255 ? TScrollBar::Part::RightArrow : TScrollBar::Part::TrackRight);
+        EXPECT_EQ(bar->HitRegion(left, Y), TScrollBar::Region::Thumb) << "at " << value;
+        EXPECT_EQ(bar->HitRegion(left + 13, Y), value == 255 ? TScrollBar::Region::RightArrow : TScrollBar::Region::TrackRight);
     }
 }
 
@@ -220,17 +220,17 @@ TEST_F(Slider, HeldArrowPausesWhileThePointerIsOffItAndResumesOnReturn)
     Clock().Advance(First);
     EXPECT_EQ(TakeLog(), Changes({99, 98}));
     bar->MouseMove(100, Y); // onto the track
-    EXPECT_FALSE(bar->PressedPartHot());
+    EXPECT_FALSE(bar->PressedRegionHot());
     Clock().Advance(20 * Every);
     bar->MouseMove(LeftArrowX, -20); // above the bar
     Clock().Advance(20 * Every);
     EXPECT_TRUE(TakeLog().empty());
     bar->MouseMove(LeftArrowX + 3, Y);
-    EXPECT_TRUE(bar->PressedPartHot());
+    EXPECT_TRUE(bar->PressedRegionHot());
     Clock().Advance(2 * Every);
     EXPECT_EQ(TakeLog(), Changes({97, 96}));
     bar->MouseUp(LeftArrowX + 3, Y);
-    EXPECT_EQ(bar->PressedPart(), TScrollBar::Part::None);
+    EXPECT_EQ(bar->PressedRegion(), TScrollBar::Region::None);
 }
 
 TEST_F(Slider, TrackPressStepsExactlyAPage)
@@ -258,13 +258,13 @@ TEST_P(HeldTrack, RepeatsUntilTheThumbReachesThePointer)
 {
     const TrackCase& c = GetParam();
     StartAt(c.start);
-    const TScrollBar::Part pressed = bar->PartAt(c.x, Y);
+    const TScrollBar::Region pressed = bar->HitRegion(c.x, Y);
     bar->MouseDown(c.x, Y);
     Clock().Advance(First - 1);
     ASSERT_EQ(log.size(), 1u) << "no repeat before the first delay";
     Clock().Advance(1 + 40 * Every);
     EXPECT_EQ(TakeLog(), c.steps);
-    EXPECT_NE(bar->PartAt(c.x, Y), pressed);
+    EXPECT_NE(bar->HitRegion(c.x, Y), pressed);
     Clock().Advance(2000);
     bar->MouseUp(c.x, Y);
     EXPECT_TRUE(TakeLog().empty());
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Slider, ThumbDragGivesTheValueUnderThePointer)
 {
     bar->MouseDown(19, Y); // on the thumb at 13..25, 6 pixels in
-    EXPECT_EQ(bar->PressedPart(), TScrollBar::Part::Thumb);
+    EXPECT_EQ(bar->PressedRegion(), TScrollBar::Region::Thumb);
     EXPECT_TRUE(TakeLog().empty()) << "grabbing the thumb moves nothing";
     // The thumb's left edge is 6 pixels left of the pointer: value = (edge - 13) * 255 / 189.
     const std::pair<int, int> moves[] = {{119, 135}, {100, 109}, {400, 255}, {208, 255},
@@ -359,7 +359,7 @@ TEST_P(CancelledPress, StopsTheRepeatAndDropsThePress)
     Clock().Advance(First);
     ASSERT_EQ(TakeLog(), Changes({101, 102}));
     GetParam().cancel(*form, *bar, *other);
-    EXPECT_EQ(bar->PressedPart(), TScrollBar::Part::None);
+    EXPECT_EQ(bar->PressedRegion(), TScrollBar::Region::None);
     EXPECT_EQ(form->MouseCapture(), nullptr);
     Clock().Advance(5000);
     bar->MouseUp(RightArrowX, Y);

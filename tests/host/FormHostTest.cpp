@@ -18,6 +18,7 @@ using namespace comp;
 
 namespace {
 
+using testing_support::PrintTo;
 using testing_support::RowName;
 
 using Log = std::vector<std::string>;
@@ -239,10 +240,14 @@ TEST(PaintAheadEnd, TheHostGoingAwayWaitsForIt)
 {
     testing_support::HeadlessForm f;
     auto host = std::make_unique<host::FormHost>(*f.form);
-    std::vector<render::Pixel> image(514 * 394);
+    std::vector<render::Pixel> image(514 * 394, 0xFF123456u);
     host->PaintAhead(image.data());
     host.reset(); // the thread paints into the host's frame: it must be done before the host goes
-    SUCCEED();
+    EXPECT_EQ(f.form->Backend(), nullptr) << "the form still marks into the host that went";
+    // The whole first frame is in the image by then: no paint is left to a thread that would
+    // outlive the host.
+    host::FormHost again(*f.form);
+    EXPECT_TRUE(Shows(image.data(), PlainPaint(again, *f.form)));
 }
 
 // A gesture of the left button, and what it must do, in order.
@@ -447,7 +452,7 @@ TEST_F(Host, DeactivationDropsAHeldPress)
     Press(f.form->ScrollBar1, 222, 6);
     host.Deactivate();
     EXPECT_FALSE(host.MouseCaptured());
-    EXPECT_EQ(f.form->ScrollBar1->PressedPart(), TScrollBar::Part::None);
+    EXPECT_EQ(f.form->ScrollBar1->PressedRegion(), TScrollBar::Region::None);
     f.Clock().Advance(2000);
     EXPECT_EQ(TakeLog(), (Log{"dirty", "focus ScrollBar1", "focus CheckBox4", "focus ScrollBar1", "ScrollBar1=1"}));
 }

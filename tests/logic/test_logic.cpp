@@ -3,12 +3,17 @@
 // automatic stepping and the grey-shades switch, in virtual time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "logic/Rgb.h"
+#include "support/RowName.h"
 #include "testsupport/HeadlessForm.h"
 
 using namespace comp;
 using testing_support::HeadlessForm;
 using testing_support::Hex6;
+using testing_support::PrintTo;
 using Log = std::vector<std::string>;
 
 // ------------------------------------------------------------------------------- texts and RGB
@@ -71,6 +76,99 @@ TEST_F(Logic, StartsWithEveryChannelAtZeroAndBlackDisplays)
     for (TTimer* t : {f.Timer1, f.Timer2, f.Timer3, f.Timer4}) {
         EXPECT_FALSE(t->Enabled());
         EXPECT_FALSE(t->Running());
+    }
+}
+
+// ------------------------------------------------------------------ start from the description
+
+// The real description with a Position line given to one slider, before or after its Max line.
+std::string WithPosition(std::string text, const std::string& slider, int position, bool beforeMax)
+{
+    const std::size_t object = text.find("object " + slider + ": TScrollBar\n");
+    const std::size_t max = text.find("    Max = 255\n", object);
+    if (object == std::string::npos || max == std::string::npos)
+        throw std::runtime_error("no Max line for " + slider + " in the description");
+    const std::size_t at = beforeMax ? max : max + std::string("    Max = 255\n").size();
+    text.insert(at, "    Position = " + std::to_string(position) + "\n");
+    return text;
+}
+
+// The 1-based line a text starts on.
+int LineOf(const std::string& text, const std::string& needle)
+{
+    const std::size_t at = text.find(needle);
+    return at == std::string::npos ? -1 : 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+}
+
+struct StartCase {
+    const char* name;
+    int red, green, blue;
+    bool beforeMax[3]; // each slider's Position line before its Max line
+    const char* display;
+};
+
+class SliderStart : public testing::TestWithParam<StartCase> {};
+
+// The values, the colour screen, the texts and the dots open at the sliders' positions, whichever
+// order a slider's lines come in; the first change then mixes with those values.
+TEST_P(SliderStart, EveryDisplayAgreesWithItsSlider)
+{
+    const StartCase& c = GetParam();
+    std::string text = testing_support::FormText();
+    text = WithPosition(text, "ScrollBar1", c.red, c.beforeMax[0]);
+    text = WithPosition(text, "ScrollBar2", c.green, c.beforeMax[1]);
+    text = WithPosition(text, "ScrollBar3", c.blue, c.beforeMax[2]);
+    HeadlessForm h(text);
+    TForm1& f = *h.form;
+    EXPECT_EQ(f.ScrollBar1->Position(), c.red);
+    EXPECT_EQ(f.ScrollBar2->Position(), c.green);
+    EXPECT_EQ(f.ScrollBar3->Position(), c.blue);
+    EXPECT_EQ(h.Display(), c.display);
+    EXPECT_EQ(f.Shape1->Brush()->Color(), RGB(c.red, 0, 0));
+    EXPECT_EQ(f.Shape2->Brush()->Color(), RGB(0, c.green, 0));
+    EXPECT_EQ(f.Shape3->Brush()->Color(), RGB(0, 0, c.blue));
+    f.ScrollBar2->SetPosition(c.green == 0 ? 1 : c.green - 1);
+    EXPECT_EQ(f.Label4->Color(), RGB(c.red, f.ScrollBar2->Position(), c.blue)) << "the first change mixes with them";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, SliderStart,
+    testing::Values(StartCase{"after_max", 200, 17, 255, {false, false, false}, "200,17,255 mix=FF11C8 200/C8 17/11 255/FF"},
+                    StartCase{"before_max", 200, 17, 255, {true, true, true}, "200,17,255 mix=FF11C8 200/C8 17/11 255/FF"},
+                    StartCase{"mixed_orders", 101, 0, 160, {true, false, true}, "101,0,160 mix=A00065 101/65 0/0 160/A0"},
+                    StartCase{"all_zero", 0, 0, 0, {false, true, false}, "0,0,0 mix=000000 0/0 0/0 0/0"}),
+    testing_support::RowName{});
+
+// What the description gives the colour screen, the texts and the dots does not outlast the read:
+// they show the sliders.
+TEST(StartFromDescription, DisplaysDisagreeingWithTheSlidersAreBroughtIntoStep)
+{
+    std::string text = WithPosition(testing_support::FormText(), "ScrollBar3", 16, true);
+    const std::string screen = "    Color = clBlack\n";
+    ASSERT_NE(text.find(screen), std::string::npos);
+    text.replace(text.find(screen), screen.size(), "    Color = clRed\n");
+    const std::string red = "object Label1: TLabel";
+    const std::size_t caption = text.find("    Caption = '0'\n", text.find(red));
+    ASSERT_NE(caption, std::string::npos);
+    text.replace(caption, std::string("    Caption = '0'\n").size(), "    Caption = '99'\n");
+    HeadlessForm h(text);
+    EXPECT_EQ(h.Display(), "0,0,16 mix=100000 0/0 0/0 16/10");
+}
+
+TEST(StartFromDescription, PositionOutsideTheRangeIsRefusedWithItsLine)
+{
+    for (bool beforeMax : {false, true}) {
+        const std::string text = WithPosition(testing_support::FormText(), "ScrollBar2", 256, beforeMax);
+        try {
+            HeadlessForm h(text);
+            ADD_FAILURE() << "read without error, Position " << (beforeMax ? "before" : "after") << " Max";
+        } catch (const EReadError& e) {
+            const std::string m = e.Message();
+            EXPECT_NE(m.find("line " + std::to_string(LineOf(text, "    Position = 256\n")) + ","), std::string::npos)
+                << m;
+            EXPECT_NE(m.find("component ScrollBar2, property Position"), std::string::npos) << m;
+            EXPECT_NE(m.find("256 is outside Min..Max (0..255)"), std::string::npos) << m;
+        }
     }
 }
 

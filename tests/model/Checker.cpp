@@ -100,17 +100,17 @@ std::string CountsText(const Counts& c)
     return o.str();
 }
 
-Part PartOf(TScrollBar::Part p)
+Region RegionOf(TScrollBar::Region p)
 {
     switch (p) {
-    case TScrollBar::Part::None: return Part::None;
-    case TScrollBar::Part::LeftArrow: return Part::LeftArrow;
-    case TScrollBar::Part::RightArrow: return Part::RightArrow;
-    case TScrollBar::Part::TrackLeft: return Part::TrackLeft;
-    case TScrollBar::Part::TrackRight: return Part::TrackRight;
-    case TScrollBar::Part::Thumb: return Part::Thumb;
+    case TScrollBar::Region::None: return Region::None;
+    case TScrollBar::Region::LeftArrow: return Region::LeftArrow;
+    case TScrollBar::Region::RightArrow: return Region::RightArrow;
+    case TScrollBar::Region::TrackLeft: return Region::TrackLeft;
+    case TScrollBar::Region::TrackRight: return Region::TrackRight;
+    case TScrollBar::Region::Thumb: return Region::Thumb;
     }
-    return Part::None;
+    return Region::None;
 }
 
 } // namespace
@@ -146,9 +146,9 @@ std::string Checker::Mismatch() const
             return std::string(names[ch]) + " dot " + Hex(dots[ch]->Brush()->Color()) + ", model " + Hex(m.Dot(ch));
         });
         const Ctl c = static_cast<Ctl>(ch);
-        expect(PartOf(bars[ch]->PressedPart()) == m.HeldPart(c), [&] {
-            return std::string(CtlName(c)) + " holds " + PartName(PartOf(bars[ch]->PressedPart())) + ", model "
-                + PartName(m.HeldPart(c));
+        expect(RegionOf(bars[ch]->PressedRegion()) == m.HeldRegion(c), [&] {
+            return std::string(CtlName(c)) + " holds " + RegionName(RegionOf(bars[ch]->PressedRegion())) + ", model "
+                + RegionName(m.HeldRegion(c));
         });
     }
     expect(f.Label4->Color() == m.Mix(), [&] { return "mix " + Hex(f.Label4->Color()) + ", model " + Hex(m.Mix()); });

@@ -9,15 +9,15 @@ namespace model_check {
 
 using comp::TKey;
 
-const char* PartName(Part p)
+const char* RegionName(Region p)
 {
     switch (p) {
-    case Part::None: return "none";
-    case Part::LeftArrow: return "left arrow";
-    case Part::RightArrow: return "right arrow";
-    case Part::TrackLeft: return "track left of the thumb";
-    case Part::TrackRight: return "track right of the thumb";
-    case Part::Thumb: return "thumb";
+    case Region::None: return "none";
+    case Region::LeftArrow: return "left arrow";
+    case Region::RightArrow: return "right arrow";
+    case Region::TrackLeft: return "track left of the thumb";
+    case Region::TrackRight: return "track right of the thumb";
+    case Region::Thumb: return "thumb";
     }
     return "?";
 }
@@ -45,18 +45,18 @@ int ValueAtThumbLeft(int thumbLeft)
     return (2 * offset * 255 + Travel) / (2 * Travel); // nearest, halves up
 }
 
-Part PartAt(int value, int x, int y)
+Region HitRegion(int value, int x, int y)
 {
     if (x < 0 || y < 0 || x >= BarWidth || y >= BarHeight)
-        return Part::None;
+        return Region::None;
     if (x < Arrow)
-        return Part::LeftArrow;
+        return Region::LeftArrow;
     if (x >= BarWidth - Arrow)
-        return Part::RightArrow;
+        return Region::RightArrow;
     const int left = ThumbLeft(value);
     if (x >= left && x < left + Thumb)
-        return Part::Thumb;
-    return x < left ? Part::TrackLeft : Part::TrackRight;
+        return Region::Thumb;
+    return x < left ? Region::TrackLeft : Region::TrackRight;
 }
 
 int Width(Ctl c)
@@ -114,9 +114,9 @@ std::string Format(const char* fmt, int v)
 
 } // namespace
 
-Part Model::HeldPart(Ctl c) const
+Region Model::HeldRegion(Ctl c) const
 {
-    return hold_.active && hold_.ctl == c ? hold_.part : Part::None;
+    return hold_.active && hold_.ctl == c ? hold_.region : Region::None;
 }
 
 bool Model::PushedIn(Ctl c) const
@@ -318,21 +318,21 @@ void Model::MouseDown(Ctl c, int x, int y)
     }
     if (!IsSlider(c)) {
         spacePressed_[static_cast<int>(c)] = false;
-        hold_ = Hold{true, c, Part::None, 0, x, y};
+        hold_ = Hold{true, c, Region::None, 0, x, y};
         return;
     }
     const int ch = static_cast<int>(c);
-    const Part part = geometry::PartAt(position_[ch], x, y);
-    if (part == Part::None)
+    const Region region = geometry::HitRegion(position_[ch], x, y);
+    if (region == Region::None)
         return;
-    hold_ = Hold{true, c, part, 0, x, y};
-    if (part == Part::Thumb) {
+    hold_ = Hold{true, c, region, 0, x, y};
+    if (region == Region::Thumb) {
         hold_.grab = x - geometry::ThumbLeft(position_[ch]);
         return;
     }
     StartTimer(RepeatTimer, 400);
     repeatFast_ = false;
-    StepHeldPart();
+    StepHeldRegion();
 }
 
 void Model::MouseMove(Ctl c, int x, int y)
@@ -342,7 +342,7 @@ void Model::MouseMove(Ctl c, int x, int y)
     hold_.x = x;
     hold_.y = y;
     hold_.moved = true;
-    if (hold_.part == Part::Thumb)
+    if (hold_.region == Region::Thumb)
         SetPosition(static_cast<int>(c), geometry::ValueAtThumbLeft(x - hold_.grab));
 }
 
@@ -352,7 +352,7 @@ void Model::MouseUp(Ctl c, int x, int y)
         return;
     // A dragged thumb ends at the position under the pointer; a click on the thumb without any
     // movement writes nothing.
-    if (hold_.part == Part::Thumb && (hold_.moved || x != hold_.x || y != hold_.y))
+    if (hold_.region == Region::Thumb && (hold_.moved || x != hold_.x || y != hold_.y))
         MouseMove(c, x, y);
     hold_.active = false;
     timers_[RepeatTimer].on = false;
@@ -360,15 +360,15 @@ void Model::MouseUp(Ctl c, int x, int y)
         Clicked(c);
 }
 
-void Model::StepHeldPart()
+void Model::StepHeldRegion()
 {
     const int ch = static_cast<int>(hold_.ctl);
     const int v = position_[ch];
-    switch (hold_.part) {
-    case Part::LeftArrow: SetPosition(ch, v - 1); break;
-    case Part::RightArrow: SetPosition(ch, v + 1); break;
-    case Part::TrackLeft: SetPosition(ch, v - 25); break;
-    case Part::TrackRight: SetPosition(ch, v + 25); break;
+    switch (hold_.region) {
+    case Region::LeftArrow: SetPosition(ch, v - 1); break;
+    case Region::RightArrow: SetPosition(ch, v + 1); break;
+    case Region::TrackLeft: SetPosition(ch, v - 25); break;
+    case Region::TrackRight: SetPosition(ch, v + 25); break;
     default: break;
     }
 }
@@ -380,10 +380,10 @@ void Model::RepeatTick()
         StartTimer(RepeatTimer, 50);
         repeatFast_ = true;
     }
-    // Only while the pointer is over the part pressed: a track press stops at the thumb.
+    // Only while the pointer is over the region pressed: a track press stops at the thumb.
     const int ch = static_cast<int>(hold_.ctl);
-    if (geometry::PartAt(position_[ch], hold_.x, hold_.y) == hold_.part)
-        StepHeldPart();
+    if (geometry::HitRegion(position_[ch], hold_.x, hold_.y) == hold_.region)
+        StepHeldRegion();
 }
 
 // --------------------------------------------------------------------------------------- time

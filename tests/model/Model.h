@@ -13,8 +13,8 @@
 namespace model_check {
 
 // What the mouse holds down on a slider.
-enum class Part { None, LeftArrow, RightArrow, TrackLeft, TrackRight, Thumb };
-const char* PartName(Part p);
+enum class Region { None, LeftArrow, RightArrow, TrackLeft, TrackRight, Thumb };
+const char* RegionName(Region p);
 
 // The slider geometry every step relies on: a 228 x 13 bar, 13-pixel arrows and thumb, 0..255.
 namespace geometry {
@@ -22,7 +22,7 @@ constexpr int BarWidth = 228, BarHeight = 13, Arrow = 13, Thumb = 13;
 constexpr int Travel = BarWidth - 2 * Arrow - Thumb; // 189 pixels for 255 steps
 int ThumbLeft(int value);
 int ValueAtThumbLeft(int thumbLeft);
-Part PartAt(int value, int x, int y);
+Region HitRegion(int value, int x, int y);
 // Client size of each windowed control, as laid out in the form description.
 int Width(Ctl c);
 int Height(Ctl c);
@@ -63,9 +63,9 @@ public:
     bool Checked(int box) const { return checked_[box]; }
     bool TimerEnabled(int channel) const { return timers_[channel].on; }
     int Focus() const { return focus_; } // a Ctl index, or -1
-    // The control the mouse holds (-1 when none), and on a slider the part held.
+    // The control the mouse holds (-1 when none), and on a slider the region held.
     int Held() const { return hold_.active ? static_cast<int>(hold_.ctl) : -1; }
-    Part HeldPart(Ctl c) const;
+    Region HeldRegion(Ctl c) const;
     // A check box or the button shows itself pushed in.
     bool PushedIn(Ctl c) const;
     // System timers running: one per enabled channel timer, one for a held arrow or track.
@@ -98,7 +98,7 @@ private:
     void Reaction(int channel);
     void ChannelTick(int channel);
     void RepeatTick();
-    void StepHeldPart();
+    void StepHeldRegion();
     void ToggleBox(int box);
     void ClickButton();
     void Clicked(Ctl c);
@@ -119,7 +119,7 @@ private:
     struct Hold {
         bool active = false;
         Ctl ctl = Ctl::ScrollBar1;
-        Part part = Part::None;
+        Region region = Region::None;
         int grab = 0;   // pointer minus thumb left, for a thumb drag
         int x = 0, y = 0; // the pointer's last place
         bool moved = false; // the pointer moved since the press

@@ -14,10 +14,13 @@
 #include "qt/QtPlatform.h"
 #include "qt/IconPixels.h"
 #include "qt/Program.h"
+#include "support/RowName.h"
 
 using namespace comp;
 
 namespace {
+
+using testing_support::PrintTo;
 
 int RunProgramWith(const qt::ProgramHooks& hooks)
 {
@@ -410,7 +413,8 @@ TEST_P(TerminationSignal, EndsTheExceptionBoxAndTheLoopWithZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal,
-                         testing::Values(SignalCase{"sigterm", SIGTERM}, SignalCase{"sigint", SIGINT}),
+                         testing::Values(SignalCase{"sigterm", SIGTERM}, SignalCase{"sigint", SIGINT},
+                                         SignalCase{"sighup", SIGHUP}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/ClassicFace.h"
+#include "tests/support/RowName.h"
 
 namespace render {
 void PrintTo(const StrikeMetrics& m, std::ostream* os)
@@ -23,6 +24,7 @@ void PrintTo(const TextSize& s, std::ostream* os) { *os << s.width << "x" << s.h
 
 namespace {
 
+using testing_support::PrintTo;
 using render::ClassicFont;
 using render::Framebuffer;
 using render::Pixel;

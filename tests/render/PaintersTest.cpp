@@ -47,9 +47,9 @@ std::string Art(const Framebuffer& fb, int x0, int y0, int w, int h, Pixel ink)
 
 long Count(const std::string& art) { return std::count(art.begin(), art.end(), '#'); }
 
-// A raised scroll-bar part of size s at x0: light outer ring with a dark bottom-right, white
+// A raised scroll-bar region of size s at x0: light outer ring with a dark bottom-right, white
 // inner ring with a grey bottom-right, face inside (where an arrow has black glyph pixels).
-testing::AssertionResult IsRaisedPart(const Framebuffer& fb, int x0, int s, bool glyphInside)
+testing::AssertionResult IsRaisedRegion(const Framebuffer& fb, int x0, int s, bool glyphInside)
 {
     for (int j = 0; j < s; ++j)
         for (int i = 0; i < s; ++i) {
@@ -143,9 +143,9 @@ TEST_F(Painters, ScrollBarArrowsThumbAndTrackSitEdgeToEdge)
         sb->SetPosition(position);
         const Framebuffer fb = Paint(*sb);
         const int thumb = ThumbLeftFor(position);
-        EXPECT_TRUE(IsRaisedPart(fb, 0, kBar, true)) << "left arrow at " << position;
-        EXPECT_TRUE(IsRaisedPart(fb, kRightArrow, kBar, true)) << "right arrow at " << position;
-        EXPECT_TRUE(IsRaisedPart(fb, thumb, kBar, false)) << "thumb at " << position;
+        EXPECT_TRUE(IsRaisedRegion(fb, 0, kBar, true)) << "left arrow at " << position;
+        EXPECT_TRUE(IsRaisedRegion(fb, kRightArrow, kBar, true)) << "right arrow at " << position;
+        EXPECT_TRUE(IsRaisedRegion(fb, thumb, kBar, false)) << "thumb at " << position;
         EXPECT_TRUE(IsDither(fb, kBar, thumb, kHighlight, kFace)) << position;
         EXPECT_TRUE(IsDither(fb, thumb + kBar, kRightArrow, kHighlight, kFace)) << position;
     }
@@ -185,9 +185,9 @@ TEST_F(Painters, HeldArrowIsFlatWithItsGlyphOnePixelDownRight)
             ASSERT_TRUE(ring ? got == kShadow : got == kFace || got == kBlack) << i << "," << j;
         }
     EXPECT_EQ(Art(held, kRightArrow + 3, 3, 9, 9, kBlack), up);
-    EXPECT_TRUE(IsRaisedPart(held, 0, kBar, true)) << "the other arrow stays up";
+    EXPECT_TRUE(IsRaisedRegion(held, 0, kBar, true)) << "the other arrow stays up";
     sb->MouseMove(kRightArrow - 30, 6);
-    EXPECT_TRUE(IsRaisedPart(Paint(*sb), kRightArrow, kBar, true)) << "pops up when the pointer leaves";
+    EXPECT_TRUE(IsRaisedRegion(Paint(*sb), kRightArrow, kBar, true)) << "pops up when the pointer leaves";
 }
 
 TEST_F(Painters, HeldTrackDarkensBetweenThumbAndArrowOnly)
@@ -207,7 +207,7 @@ TEST_F(Painters, ScrollBarTooShortForAThumbShowsNone)
     sb->SetBounds(7, 228, 3 * kBar - 1, kBar);
     const Framebuffer fb = Paint(*sb);
     EXPECT_TRUE(IsDither(fb, kBar, 2 * kBar - 1, kHighlight, kFace));
-    EXPECT_TRUE(IsRaisedPart(fb, 2 * kBar - 1, kBar, true));
+    EXPECT_TRUE(IsRaisedRegion(fb, 2 * kBar - 1, kBar, true));
 }
 
 // ------------------------------------------------------------------------------- check box

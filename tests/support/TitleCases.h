@@ -2,12 +2,15 @@
 // Program file names and the application titles they give, shared by the tests of every
 // platform's lower-casing (the C library's by default, Qt's in the Qt host).
 #pragma once
+#include <ostream>
 
 struct TitleCase {
     const char* name;
     const char* path;
     const char* title;
 };
+
+inline void PrintTo(const TitleCase& row, std::ostream* os) { *os << row.name; }
 
 inline constexpr TitleCase kTitleCases[] = {
     {"bare_lower_case", "rgbmodel", "rgbmodel"},

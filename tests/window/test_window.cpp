@@ -10,10 +10,13 @@
 #include "qt/FormWindow.h"
 #include "qt/QtPlatform.h"
 #include "qt/Program.h"
+#include "support/RowName.h"
 
 using namespace comp;
 
 namespace {
+
+using testing_support::PrintTo;
 
 struct Rgb {
     int r, g, b;

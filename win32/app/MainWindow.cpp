@@ -286,13 +286,20 @@ LRESULT MainWindow::HandleForm(UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
-        // The layer sees the key (it selects nothing on Alt+letter); Alt+F4 and Alt+Space stay
-        // the system's.
-        Key(msg == WM_SYSKEYDOWN, wp, lp);
+        // The layer sees the key (it selects nothing on Alt+letter), but not Alt+Space: that is
+        // the window menu's, and a focused switch would take it for its own Space. Alt+F4 and
+        // Alt+Space go on to the system.
+        if (wp != VK_SPACE)
+            Key(msg == WM_SYSKEYDOWN, wp, lp);
         break;
     case WM_CHAR:
+        return 0; // no accelerators
     case WM_SYSCHAR:
-        return 0; // no accelerators, no beep for a letter
+        // The default handling turns Alt+Space into the window menu's command; any other
+        // Alt+character would only beep, as the window has no menu bar.
+        if (wp == VK_SPACE)
+            break;
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         SetFocus(hwnd_);

@@ -15,10 +15,14 @@
 #include "host/FormHost.h"
 #include "win32/app/Keys.h"
 #include "win32/app/MainWindow.h"
+#include "win32/app/RunningMark.h"
 #include "win32/app/Text.h"
 #include "win32/app/Timers.h"
 
 namespace {
+
+// A key message's transition bit (the key goes up): the sign bit of a 32-bit LPARAM.
+constexpr LPARAM kKeyUp = static_cast<LPARAM>(static_cast<DWORD>(1u << 31));
 
 using comp::TKey;
 
@@ -203,7 +207,7 @@ TEST_F(WindowTest, KeyMessagesReachTheViewWithTheirShiftState)
     // its pressed state.
     const Row rows[] = {
         {"end", WM_KEYDOWN, VK_END, false, 1, "KeyDown End", "left"},
-        {"end released", WM_KEYUP, VK_END, false, 1 | (1u << 31), "KeyUp End", "left"},
+        {"end released", WM_KEYUP, VK_END, false, 1 | kKeyUp, "KeyUp End", "left"},
         {"tab", WM_KEYDOWN, VK_TAB, false, 1, "CancelMode left", "right"},
         {"shift tab", WM_KEYDOWN, VK_TAB, true, 1, "CancelMode right", "left"},
         {"enter", WM_KEYDOWN, VK_RETURN, false, 1, "KeyDown Enter", "left"},
@@ -226,6 +230,49 @@ TEST_F(WindowTest, KeyMessagesReachTheViewWithTheirShiftState)
     GetKeyboardState(keys);
     keys[VK_SHIFT] = 0;
     SetKeyboardState(keys);
+}
+
+// The window menu's keys are the system's: Alt+Space becomes the window menu's command (the
+// hook below takes it, so that no menu loop starts) and never reaches the view as Space; other
+// Alt+characters open nothing and the keys without Alt still reach the view.
+TEST_F(WindowTest, AltSpaceIsTheWindowMenusAndOtherKeysStayTheViews)
+{
+    std::vector<std::string> commands;
+    window->messageHook = [&](UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+        if (msg != WM_SYSCOMMAND)
+            return false;
+        commands.push_back(std::to_string(wp & 0xFFF0) + " " + std::to_string(lp));
+        result = 0;
+        return true;
+    };
+    constexpr LPARAM kAlt = 1 | (1 << 29);
+    struct Row {
+        const char* name;
+        UINT msg;
+        WPARAM key;
+        LPARAM lp;
+        std::vector<std::string> viewSees, systemGets;
+    };
+    const std::string keyMenu = std::to_string(SC_KEYMENU);
+    const Row rows[] = {
+        {"alt space pressed", WM_SYSKEYDOWN, VK_SPACE, kAlt, {}, {}},
+        {"alt space as a character", WM_SYSCHAR, ' ', kAlt, {}, {keyMenu + " 32"}},
+        {"alt space released", WM_SYSKEYUP, VK_SPACE, kAlt | kKeyUp, {}, {}},
+        {"alt letter as a character", WM_SYSCHAR, 'c', kAlt, {}, {}},
+        {"alt digit as a character", WM_SYSCHAR, '1', kAlt, {}, {}},
+        {"alt end", WM_SYSKEYDOWN, VK_END, kAlt, {"KeyDown End+Alt"}, {}},
+        {"space", WM_KEYDOWN, VK_SPACE, 1, {"KeyDown Space"}, {}},
+        {"space released", WM_KEYUP, VK_SPACE, 1 | kKeyUp, {"KeyUp Space"}, {}},
+        {"space as a character", WM_CHAR, ' ', 1, {}, {}},
+    };
+    for (const Row& row : rows) {
+        Log().clear();
+        commands.clear();
+        SendMessageW(Hwnd(), row.msg, row.key, row.lp);
+        EXPECT_EQ(Log(), row.viewSees) << row.name;
+        EXPECT_EQ(commands, row.systemGets) << row.name;
+    }
+    window->messageHook = nullptr;
 }
 
 TEST(FrameStylesTest, TheFormsFrameGivesTheWindowStyles)
@@ -436,3 +483,20 @@ TEST(TimersTest, ATickMayStopItsOwnTimerAndARefusalGivesNoId)
 }
 
 } // namespace
+
+TEST(RunningMarkTest, PresentWhileAnyCopyHoldsIt)
+{
+    ASSERT_FALSE(win::RunningMarkPresent());
+    {
+        const win::RunningMark first;
+        ASSERT_TRUE(first.Held());
+        EXPECT_TRUE(win::RunningMarkPresent());
+        {
+            // A second copy of the program open at the same time.
+            const win::RunningMark second;
+            EXPECT_TRUE(second.Held());
+        }
+        EXPECT_TRUE(win::RunningMarkPresent()) << "the first copy still runs";
+    }
+    EXPECT_FALSE(win::RunningMarkPresent());
+}

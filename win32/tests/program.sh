@@ -2,15 +2,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real rgbmodel.exe under Wine, asked about and driven by winprobe.exe (a Win32 helper of
 # ours), on the display and in the Wine prefix of the run (scripts/windows.sh test).
-#   program.sh <case> <build dir> <source dir>
+#   program.sh <case> <build dir> <source dir> [file]
 # Cases: window (frame, place, taskbar window, icon, start pixels, screen reader, keys, a climbing
-# switch, close), scheme (another colour scheme is followed; the session end), density (a screen
-# of 120 ppi), startup-error (the box, exit 1), installer (silent install, Start-menu entry, the
-# installed program, uninstall).
+# switch, close; [file] another program file, e.g. the x86 build's), window-menu (Alt+Space:
+# shown, closed, Move, Close), scheme (another colour scheme is followed; the session end),
+# density (a screen of 120 ppi), startup-error (the box, exit 1), installer (silent install,
+# Start-menu entry, the installed program; update and uninstall refused while it is open, silently
+# and by the box, both done once it is closed; [file] the setup file when it is not the build's).
 set -uo pipefail
 case_name=$1
 build=$2
 src=$3
+file=${4:-}
 probe="$build/tests/winprobe.exe"
 pixcheck="$build/tests/rgb_pixcheck"
 golden="$src/tests/render/golden"
@@ -58,7 +61,8 @@ pixel() {
 
 case "$case_name" in
 window)
-  start_program "$build/rgbmodel.exe"
+  program=${file:-$build/rgbmodel.exe}
+  start_program "$program"
   info=$(probe window 20000)
   expect "frame styles" "$(field styles "$info")" "WS_POPUP WS_CAPTION WS_SYSMENU WS_EX_DLGMODALFRAME WS_EX_WINDOWEDGE"
   expect "outer top-left corner" "$(field outer "$info")" "223,115"
@@ -71,7 +75,7 @@ window)
   expect "taskbar title" "$(field owner_caption "$info")" "rgbmodel"
   expect "taskbar window shown" "$(field owner_visible "$info")" "1"
   expect "taskbar window unowned" "$(field owner_unowned "$info")" "1"
-  icon=$(probe icon "$(winepath -w "$build/rgbmodel.exe")")
+  icon=$(probe icon "$(winepath -w "$program")")
   expect "icon resource" "$(field icon_images "$icon"):$(field icon0 "$icon"):$(field icon_loads "$icon")" "1:50x42 8bpp:1"
   expect "version information" "$(field version_ProductName "$icon") $(field version_FileVersion "$icon") $(field version_OriginalFilename "$icon")" \
     "Цветовая модель RGB 1.0 rgbmodel.exe"
@@ -135,6 +139,31 @@ window)
   probe gone 5000 && echo "ok: no window left" || fail "a window is left"
   ;;
 
+window-menu)
+  # The window menu from the keyboard, as on any window. Wine's menu in English: Move, Close.
+  LC_ALL=C.UTF-8 start_program "$build/rgbmodel.exe"
+  before=$(field outer "$(probe window 20000)")
+  probe keys 0x20+alt >/dev/null
+  expect "Alt+Space: the window menu shows" "$(field menu "$(probe menu 3000)")" "1"
+  probe keys 0x1B >/dev/null
+  expect "Escape: the menu closes" "$(field menu "$(probe menu 300)")" "0"
+  expect "Alt+Space left the red slider alone" "$(field child2 "$(probe accessible)")" "slider|Красный|0 = 0|focused "
+  # Wine then keeps the menu's keyboard mode on the frame (its menu loop, not the window): a
+  # second Escape leaves it, and the window's own keys reach it again.
+  probe keys 0x1B 0x23 >/dev/null
+  expect "End after the menu: red slider" "$(field child2 "$(probe accessible)")" "slider|Красный|255 = FF|focused "
+  # Move from the menu: the arrows move the window, not the slider; Enter ends the move.
+  probe keys 0x20+alt 0x4D 0x25 0x25 0x0D >/dev/null
+  after=$(field outer "$(probe window 2000)")
+  [ -n "$after" ] && [ "$after" != "$before" ] && echo "ok: moved from the menu ($before -> $after)" \
+    || fail "Alt+Space, M, Left, Left, Enter: the window stayed at '$after'"
+  expect "the move left the red slider alone" "$(field child2 "$(probe accessible)")" "slider|Красный|255 = FF|focused "
+  probe keys 0x20+alt 0x43 >/dev/null
+  finish_program
+  expect "Alt+Space, C: exit code" "$exit_code" "0"
+  probe gone 5000 && echo "ok: no window left" || fail "a window is left"
+  ;;
+
 scheme)
   # Another scheme, stored as a user's is: the window colour and the grey switch's strip follow.
   write_scheme_reg "$tmp/other.reg" "28=255 255 0" "11=0 128 128"
@@ -190,30 +219,133 @@ startup-error)
   ;;
 
 installer)
-  setup="$build/rgbmodel-setup.exe"
+  setup=${file:-$build/rgbmodel-setup.exe}
   dir="$(winepath -u 'C:\Program Files\RgbModel')"
   menu="$(winepath -u 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')/Цветовая модель RGB.lnk"
   key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\RgbModel'
-  # The installer is a 64-bit program and writes the 64-bit view; `wine reg` is the 32-bit
-  # reg.exe wherever wine32 is installed, and would look in the other view without /reg:64.
+  # The entry is in the 64-bit registry on 64-bit Windows; Wine's reg is the 32-bit one there.
+  reg_view=()
+  [ -d "$(winepath -u 'C:\windows\syswow64')" ] && reg_view=(/reg:64)
+  reg() { wine reg "$@" "${reg_view[@]}" </dev/null 2>&1 | tr -d '\r'; }
   wine "$setup" /S </dev/null >/dev/null 2>&1
+  expect "silent install: exit code" "$?" "0"
   [ -f "$dir/rgbmodel.exe" ] && echo "ok: program installed" || fail "no $dir/rgbmodel.exe"
   [ -f "$dir/uninstall.exe" ] && echo "ok: uninstaller installed" || fail "no uninstaller"
   [ -f "$menu" ] && echo "ok: Start-menu entry" || fail "no Start-menu entry $menu"
+  # The program built for this Windows (the prefix's and the build's architecture).
   cmp -s "$dir/rgbmodel.exe" "$build/rgbmodel.exe" && echo "ok: the same program" || fail "installed program differs"
-  wine reg query "$key" /v UninstallString /reg:64 </dev/null 2>/dev/null | grep -q "uninstall.exe" \
+  reg query "$key" /v UninstallString | grep -q "uninstall.exe" \
     && echo "ok: listed among installed programs" || fail "no uninstall entry"
   start_program "$dir/rgbmodel.exe"
   expect "installed program: caption" "$(field caption "$(probe window 20000)")" "Цветовая модель RGB"
+
+  # With the program open, an update and an uninstall change nothing and say so. What would show
+  # a change: the files' times (set back here) and the entry's version (set back too).
+  touch -d 2001-01-01 "$dir/rgbmodel.exe" "$dir/uninstall.exe"
+  reg add "$key" /v DisplayVersion /d 0.9 /f >/dev/null
+  # The box or dialog that shows once the one named ($1, its box_window) has gone, left open.
+  next_box() {
+    local b
+    for _ in $(seq 100); do
+      b=$(probe box 20000 none)
+      [ "$(field box_window "$b")" != "$1" ] && break
+      sleep 0.1
+    done
+    echo "$b"
+  }
+  installed_state() {
+    stat -c '%n %Y %s' "$dir/rgbmodel.exe" "$dir/uninstall.exe" "$menu" 2>&1
+    reg query "$key" /v DisplayVersion | grep DisplayVersion
+  }
+  before=$(installed_state)
+  wine "$setup" /S </dev/null >/dev/null 2>&1
+  expect "silent update while open: exit code" "$?" "3"
+  expect "silent update while open: nothing changed" "$(installed_state)" "$before"
+  # The uninstaller hands its work to a copy of itself and returns at once; run in place from a
+  # copy (_?=) it does the work itself and returns its own exit code. _?= takes the rest of the
+  # command line unquoted, so here the folder's short name, without a space.
+  cp "$dir/uninstall.exe" "$tmp/uninstall.exe"
+  in_place="_?=$(winepath -s 'C:\Program Files\RgbModel')"
+  wine "$tmp/uninstall.exe" /S "$in_place" </dev/null >/dev/null 2>&1
+  expect "silent uninstall while open: exit code" "$?" "3"
+  expect "silent uninstall while open: nothing changed" "$(installed_state)" "$before"
+  # Interactively the box asks to close the program: Cancel leaves everything as it is; Retry
+  # with the program still open asks again; Retry once it is closed goes on to the wizard.
+  wine "$setup" </dev/null >/dev/null 2>&1 &
+  setup_pid=$!
+  box=$(probe box 20000 cancel)
+  case "$(field box_text "$box")" in
+    *"сейчас открыта"*) echo "ok: setup's box asks to close the program" ;;
+    *) fail "setup's box: '$(field box_text "$box")'" ;;
+  esac
+  wait "$setup_pid"
+  expect "setup cancelled in the box: exit code" "$?" "3"
+  expect "setup cancelled in the box: nothing changed" "$(installed_state)" "$before"
+  wine "$tmp/uninstall.exe" "$in_place" </dev/null >/dev/null 2>&1 &
+  setup_pid=$!
+  box=$(probe box 20000 retry)
+  case "$(field box_text "$box")" in
+    *"сейчас открыта"*) echo "ok: uninstall's box asks to close the program" ;;
+    *) fail "uninstall's box: '$(field box_text "$box")'" ;;
+  esac
+  box=$(next_box "$(field box_window "$box")")
+  probe box 2000 cancel >/dev/null
+  case "$(field box_text "$box")" in
+    *"сейчас открыта"*) echo "ok: Retry with the program open asks again" ;;
+    *) fail "uninstall's box after Retry: '$(field box_text "$box")'" ;;
+  esac
+  wait "$setup_pid"
+  expect "uninstall cancelled in the box: exit code" "$?" "3"
+  expect "uninstall cancelled in the box: nothing changed" "$(installed_state)" "$before"
+
+  # A program file in use that no mark shows (a copy in another user's session): the same.
   probe close >/dev/null
   finish_program
   expect "installed program: exit code" "$exit_code" "0"
+  wine "$probe" hold "$(winepath -w "$dir/rgbmodel.exe")" 30000 </dev/null >"$tmp/hold.log" 2>/dev/null &
+  hold_pid=$!
+  for _ in $(seq 100); do grep -q held=1 "$tmp/hold.log" && break; sleep 0.1; done
+  wine "$setup" /S </dev/null >/dev/null 2>&1
+  expect "silent update, file in use: exit code" "$?" "3"
+  expect "silent update, file in use: nothing changed" "$(installed_state)" "$before"
+  wine "$tmp/uninstall.exe" /S "$in_place" </dev/null >/dev/null 2>&1
+  expect "silent uninstall, file in use: exit code" "$?" "3"
+  expect "silent uninstall, file in use: nothing changed" "$(installed_state)" "$before"
+  kill "$hold_pid" 2>/dev/null
+  wait "$hold_pid" 2>/dev/null
+  start_program "$dir/rgbmodel.exe"
+  probe window 20000 >/dev/null
+  # The program closed while the box shows: Retry goes on to the wizard (left with Cancel).
+  wine "$setup" </dev/null >/dev/null 2>&1 &
+  setup_pid=$!
+  box=$(probe box 20000 none)
+  probe close >/dev/null
+  finish_program
+  expect "installed program: exit code" "$exit_code" "0"
+  probe box 2000 retry >/dev/null
+  wizard=$(next_box "$(field box_window "$box")")
+  probe box 2000 cancel >/dev/null
+  case "$(field box_caption "$wizard"):$(field box_text "$wizard")" in
+    *"сейчас открыта"*) fail "Retry with the program closed: the box again" ;;
+    *"Цветовая модель RGB"*) echo "ok: Retry with the program closed: the wizard ($(field box_caption "$wizard"))" ;;
+    *) fail "Retry with the program closed: '$(field box_caption "$wizard")'" ;;
+  esac
+  wait "$setup_pid"
+  expect "wizard left: nothing changed" "$(installed_state)" "$before"
+  # Closed: the update goes through.
+  wine "$setup" /S </dev/null >/dev/null 2>&1
+  expect "silent update once closed: exit code" "$?" "0"
+  expect "updated entry" "$(reg query "$key" /v DisplayVersion | grep -o '1\.0$')" "1.0"
+  [ "$(stat -c %Y "$dir/rgbmodel.exe")" != "$(date -d 2001-01-01 +%s)" ] && echo "ok: program file replaced" \
+    || fail "the program file was not replaced"
+  cmp -s "$dir/rgbmodel.exe" "$build/rgbmodel.exe" && echo "ok: the updated program" || fail "updated program differs"
   wine "$dir/uninstall.exe" /S </dev/null >/dev/null 2>&1
+  expect "silent uninstall: exit code" "$?" "0"
   # The uninstaller runs from a copy of itself and returns at once: wait for the files to go.
   for _ in $(seq 100); do [ -e "$dir" ] || [ -e "$menu" ] || break; sleep 0.1; done
   [ -e "$dir" ] && fail "$dir is left" || echo "ok: program folder removed"
   [ -e "$menu" ] && fail "Start-menu entry is left" || echo "ok: Start-menu entry removed"
-  wine reg query "$key" /reg:64 </dev/null >/dev/null 2>&1 && fail "uninstall entry is left" || echo "ok: uninstall entry removed"
+  reg query "$key" | grep -q DisplayName && fail "uninstall entry is left" || echo "ok: uninstall entry removed"
   ;;
 *)
   echo "unknown case $case_name" >&2

@@ -29,6 +29,14 @@ write_scheme_reg() {
 # look is on, and the colour scheme is the Windows default one.
 prepare_wine_prefix() {
   local log=$1
+  # A 64-bit prefix made before Wine's 32-bit half (wine32) was installed has no 32-bit system
+  # files, and with wine32 present every start goes through the 32-bit loader first and fails
+  # ("could not load kernel32.dll"); Wine cannot add them afterwards, so it is made again.
+  if [ -x /usr/lib/wine/wine ] && [ -d "$WINEPREFIX/drive_c/windows/syswow64" ] &&
+    [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
+    wineserver -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+  fi
   if [ ! -f "$WINEPREFIX/.rgb-ready" ]; then
     wineboot --init </dev/null >"$log" 2>&1
     local reg="$WINEPREFIX/rgb-setup.reg"
@@ -41,12 +49,15 @@ prepare_wine_prefix() {
   fi
   # Debian's Wine looks for its own fonts (fonts-wine) at a path it cannot open (its data
   # folder followed by "\..\fonts"), so the frame's buttons, drawn with Marlett, would show
-  # letters ("r" for the close box): the prefix's Fonts folder gets it, as Windows has it there.
-  # Checked on every run, so that a prefix made before gets it too.
-  local marlett=/usr/share/wine/fonts/marlett.ttf fonts="$WINEPREFIX/drive_c/windows/Fonts"
-  if [ -f "$marlett" ] && [ -d "$fonts" ] && [ ! -f "$fonts/marlett.ttf" ]; then
-    cp "$marlett" "$fonts/marlett.ttf"
-  fi
+  # letters ("r" for the close box), and captions and boxes, in Tahoma, would take whatever face
+  # the fonts of the machine offer instead: the prefix's Fonts folder gets them, as Windows has
+  # them there. Checked on every run, so that a prefix made before gets them too.
+  local font fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  for font in marlett.ttf tahoma.ttf tahomabd.ttf; do
+    if [ -f "/usr/share/wine/fonts/$font" ] && [ -d "$fonts" ] && [ ! -f "$fonts/$font" ]; then
+      cp "/usr/share/wine/fonts/$font" "$fonts/$font"
+    fi
+  done
 }
 
 # The server runs for the whole run, started with no terminal attached: a server that a test

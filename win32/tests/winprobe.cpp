@@ -10,7 +10,10 @@
 //   winprobe drag <x> <y> <x2> <y2>   the left button pressed at a client point, the pointer moved
 //                                     to another (the window need not reach there), released
 //   winprobe close                    the close box's command (WM_SYSCOMMAND SC_CLOSE)
-//   winprobe box [timeout ms]         waits for a message box; its caption and text; presses OK
+//   winprobe box [timeout ms] [ok|retry|cancel|none]
+//                                     waits for a message box (or a dialog); its caption and
+//                                     text; presses the button (OK when none is named; none
+//                                     leaves it open)
 //   winprobe accessible               what a screen reader reads of the client area
 //   winprobe accessible-do <child> [value]
 //                                     a screen reader's default action on a child, or its value
@@ -18,6 +21,10 @@
 //   winprobe endsession               asks whether the session may end, then ends it
 //   winprobe icon <file.exe>          the program file's MAINICON (its images' sizes and colours)
 //                                     and version information
+//   winprobe menu [timeout ms]        whether a pop-up menu (the window menu) shows within the
+//                                     time: menu=1 or menu=0
+//   winprobe hold <file> <ms>         keeps a file open for reading, shared for reading only, as a
+//                                     running program keeps its own: held=1 once open, then waits
 #include <windows.h>
 #include <oleacc.h>
 
@@ -55,6 +62,27 @@ HWND WaitFor(const wchar_t* cls, DWORD timeoutMs, bool visible = true)
     }
 }
 
+BOOL CALLBACK FindShownMenu(HWND h, LPARAM lp)
+{
+    wchar_t cls[16] = {};
+    GetClassNameW(h, cls, 16);
+    if (lstrcmpW(cls, L"#32768") == 0 && IsWindowVisible(h)) {
+        *reinterpret_cast<HWND*>(lp) = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int Menu(DWORD timeout)
+{
+    const DWORD start = GetTickCount();
+    HWND menu = nullptr;
+    while (EnumWindows(FindShownMenu, reinterpret_cast<LPARAM>(&menu)), !menu && GetTickCount() - start < timeout)
+        Sleep(20);
+    std::printf("menu=%d\n", menu ? 1 : 0);
+    return 0;
+}
+
 DWORD Timeout(int argc, char** argv, int i) { return argc > i ? static_cast<DWORD>(std::atol(argv[i])) : 15000; }
 
 int Window(DWORD timeout)
@@ -90,6 +118,7 @@ int Window(DWORD timeout)
     POINT origin = {0, 0};
     ClientToScreen(h, &origin);
     std::printf("outer=%ld,%ld\n", outer.left, outer.top);
+    std::printf("outer_size=%ldx%ld\n", outer.right - outer.left, outer.bottom - outer.top);
     std::printf("client=%ldx%ld\n", client.right, client.bottom);
     std::printf("client_origin=%ld,%ld\n", origin.x, origin.y);
     std::printf("caption=%s\n", TextOf(h).c_str());
@@ -240,7 +269,7 @@ BOOL CALLBACK CollectText(HWND child, LPARAM lp)
     return TRUE;
 }
 
-int Box(DWORD timeout)
+int Box(DWORD timeout, WPARAM button)
 {
     HWND h = WaitFor(L"#32770", timeout);
     if (!h) {
@@ -252,12 +281,14 @@ int Box(DWORD timeout)
     for (char& c : text)
         if (c == '\n')
             c = '/';
+    std::printf("box_window=%p\n", static_cast<void*>(h));
     std::printf("box_caption=%s\n", TextOf(h).c_str());
     std::printf("box_text=%s\n", text.c_str());
     std::printf("box_owner=%d\n", GetWindow(h, GW_OWNER) ? 1 : 0);
     std::printf("box_has_ok=%d\n", GetDlgItem(h, IDOK) || GetDlgItem(h, IDCANCEL) ? 1 : 0);
     std::fflush(stdout);
-    PostMessageW(h, WM_COMMAND, IDOK, 0);
+    if (button)
+        PostMessageW(h, WM_COMMAND, button, 0);
     return 0;
 }
 
@@ -339,6 +370,20 @@ int AccessibleDo(long child, const char* value)
     acc->Release();
     std::printf("result=%s\n", hr == S_OK ? "ok" : "refused");
     Sleep(100);
+    return 0;
+}
+
+int Hold(const char* path, DWORD ms)
+{
+    const HANDLE h = CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        std::printf("error=cannot open (%lu)\n", GetLastError());
+        return 1;
+    }
+    std::printf("held=1\n");
+    std::fflush(stdout);
+    Sleep(ms);
+    CloseHandle(h);
     return 0;
 }
 
@@ -425,15 +470,26 @@ int main(int argc, char** argv)
         SendMessageTimeoutW(h, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, nullptr);
         return 0;
     }
-    if (cmd == "box")
-        return Box(Timeout(argc, argv, 2));
+    if (cmd == "box") {
+        const std::string button = argc > 3 ? argv[3] : "ok";
+        const WPARAM id = button == "ok" ? IDOK : button == "retry" ? IDRETRY : button == "cancel" ? IDCANCEL : 0;
+        if (!id && button != "none") {
+            std::fprintf(stderr, "winprobe: no button '%s' (ok, retry, cancel)\n", button.c_str());
+            return 2;
+        }
+        return Box(Timeout(argc, argv, 2), id);
+    }
     if (cmd == "accessible-do" && (argc == 3 || argc == 4))
         return AccessibleDo(std::atol(argv[2]), argc == 4 ? argv[3] : nullptr);
     if (cmd == "accessible")
         return Accessible();
     if (cmd == "icon" && argc == 3)
         return Icon(argv[2]);
+    if (cmd == "menu")
+        return Menu(Timeout(argc, argv, 2));
     if (cmd == "gone")
         return Gone(Timeout(argc, argv, 2));
+    if (cmd == "hold" && argc == 4)
+        return Hold(argv[2], static_cast<DWORD>(std::atol(argv[3])));
     return 2;
 }
