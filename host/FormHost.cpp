@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <future>
+#include <system_error>
 #include <utility>
 
 namespace host {
@@ -151,10 +152,16 @@ void FormHost::PaintAhead(render::Pixel* pixels)
     PaintInto(pixels);
     paintedAhead_ = std::move(dirty_);
     dirty_.clear();
-    ahead_ = std::async(std::launch::async, [this] {
+    const auto paint = [this] {
         for (const comp::TRect& r : paintedAhead_)
             painter_.Paint(frame_, r);
-    });
+    };
+    try {
+        ahead_ = std::async(std::launch::async, paint);
+    } catch (const std::system_error&) {
+        // No thread to be had (a tight limit on memory or processes): painted here, as well.
+        paint();
+    }
 }
 
 void FormHost::FinishPaintAhead()

@@ -2,6 +2,7 @@
 #include "qt/FormWindow.h"
 
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
+#include <new>
 
 #include "qt/Accessibility.h"
 #include "qt/Input.h"
@@ -150,8 +152,19 @@ void FormWindow::ApplyWindowManagerHints()
     }
 }
 
+bool FormWindow::ImageMadeAtResize()
+{
+    // X11's and the offscreen platform's stores make their image when they are resized. Others
+    // (Wayland's) have one only from their first paint on, and asking them for it before
+    // dereferences nothing.
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform == QLatin1String("offscreen");
+}
+
 render::Pixel* FormWindow::BackingPixels()
 {
+    if (!backingReady_)
+        return nullptr;
     // Qt's image of the window, when it has the framebuffer's layout: 32-bit opaque pixels, the
     // window's size, rows without padding (not so on a scaled screen, for one).
     QBackingStore* store = backingStore();
@@ -170,19 +183,61 @@ void FormWindow::PaintFirstFrameAhead()
     // Qt would make its image at the first paint, after the map. The first touch of that much
     // new memory costs about as much as painting it; both happen on the thread instead, while
     // show() does what takes longer still.
+    // Elsewhere the first frame is painted at the first paint, as Qt asks for it.
+    if (!ImageMadeAtResize())
+        return;
     winId();
     if (QGuiApplication::platformName() == QLatin1String("xcb") && windowHandle())
         windowHandle()->installEventFilter(this);
     if (QBackingStore* store = backingStore())
         store->resize(size());
+    backingReady_ = true;
     if (render::Pixel* pixels = BackingPixels())
         host_.PaintAhead(pixels);
 }
 
+namespace {
+std::optional<std::string> imageFailure;
+}
+
+std::optional<std::string> FormWindow::TakeImageFailure()
+{
+    std::optional<std::string> failure;
+    failure.swap(imageFailure);
+    return failure;
+}
+
+void FormWindow::ImageFailed()
+{
+    if (!imageFailure)
+        imageFailure = "the window's image (" + std::to_string(width()) + " x " + std::to_string(height())
+                       + " pixels) could not be made: not enough memory";
+    QCoreApplication::exit(1);
+}
+
 void FormWindow::paintEvent(QPaintEvent* e)
+{
+    // Qt's image is null when it had no memory for it, and nothing can be painted then.
+    QBackingStore* store = backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (device && device->devType() == QInternal::Image && static_cast<QImage*>(device)->isNull()) {
+        ImageFailed();
+        return;
+    }
+    try {
+        PaintOnto(e);
+    } catch (const std::bad_alloc&) {
+        // The framebuffer of the host's own, for a copy: no memory for it either.
+        ImageFailed();
+    }
+}
+
+void FormWindow::PaintOnto(QPaintEvent* e)
 {
     // The renderer paints straight into what Qt shows: no second copy of the window's pixels
     // and no blit. A new image of Qt's is painted whole; a stale one is never read.
+    // Qt paints into its store's image now, which every store has by this time.
+    backingReady_ = true;
     QPoint offset;
     QPaintDevice* target = redirected(&offset);
     render::Pixel* pixels = BackingPixels();
@@ -198,6 +253,10 @@ void FormWindow::paintEvent(QPaintEvent* e)
         host_.Detach(false);
     host_.Paint();
     QPainter p(this);
+    if (!p.isActive()) {
+        ImageFailed();
+        return;
+    }
     const QImage image = ImageOver(host_.Frame());
     // One rectangle clip per copy: under a clip of several rectangles Qt's raster engine copies
     // through its span functions and hands large areas to its thread pool, which would wake two

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "components/Forms.h"
 #include "host/FormHost.h"
@@ -31,6 +33,10 @@ public:
     // once show() has returned, before anything else reaches the form.
     void PaintFirstFrameAhead();
     void FinishFirstFrame() { host_.FinishPaintAhead(); }
+
+    // Why a window could not be shown, when its image could not be made (no memory for it): the
+    // loop was told to end, and start-up reports this instead of a window that paints nothing.
+    static std::optional<std::string> TakeImageFailure();
 
     // Where a control lies in the window (tests and tools post input there).
     static QRect RectOf(const comp::TControl* control);
@@ -55,14 +61,21 @@ protected:
 
 private:
     void ApplyWindowManagerHints();
+    // Whether the platform's backing store has its image as soon as it is sized, before the show.
+    static bool ImageMadeAtResize();
     render::Pixel* BackingPixels();
     void UpdateCursor(QPoint at);
+    void ImageFailed();
+    void PaintOnto(QPaintEvent* event);
 
     comp::TForm* form_;
     host::FormHost host_;
     std::unique_ptr<FormAccessibility> accessibility_;
     comp::TCursor shownCursor_ = comp::TCursor::Default;
     bool exposing_ = false;
+    // Whether Qt's backing store may be asked for its image: once it was sized where the
+    // platform makes the image then, else from the first paint on.
+    bool backingReady_ = false;
 };
 
 } // namespace qt

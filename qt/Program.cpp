@@ -11,9 +11,10 @@
 #include <QThread>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <cstdio>
+#include <exception>
 #include <future>
+#include <new>
 #include <optional>
 #include <sys/socket.h>
 #include <thread>
@@ -30,6 +31,7 @@
 #include "logic/Spoken.h"
 #include "qt/FormWindow.h"
 #include "qt/IconPixels.h"
+#include "qt/Limits.h"
 #include "qt/QtPlatform.h"
 #include "qt/Screen.h"
 
@@ -58,16 +60,41 @@ const host::ResourceTable& Embedded()
 
 int signalPipe[2] = {-1, -1};
 
+// What the process ends with when a termination signal's orderly way out takes too long: 1 while
+// the start-up error box is up, else 0, as the loops it ends would return.
+volatile std::sig_atomic_t exitCodeIfStuck = 0;
+// How long the loops have to end after a termination signal. The GUI thread can be blocked for
+// minutes (Qt's screen-reader bridge waits on a session bus that accepts and never answers), and
+// the signal would then do nothing at all.
+constexpr unsigned kSignalGraceSeconds = 2;
+
+void EndStuckProcess(int) { std::_Exit(exitCodeIfStuck); }
+
 void OnTerminationSignal(int)
 {
     const char c = 1;
     [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
+    // A second signal keeps the first one's deadline.
+    if (const unsigned left = ::alarm(kSignalGraceSeconds))
+        ::alarm(left);
 }
 
-// SIGTERM and SIGINT end the program at once, whatever loop runs: every running loop is told to
-// end (QApplication::quit would only end the main one, and only once it runs). The exit code is
-// that of what they end: 0 from the window, 1 from the start-up error box, as if it was
-// dismissed, since the program still did not start.
+// Once the program has ended in order, a termination signal's deadline must not end the process
+// that goes on (tests run the program several times in one process).
+struct SignalDeadlineReset {
+    ~SignalDeadlineReset()
+    {
+        ::alarm(0);
+        exitCodeIfStuck = 0;
+    }
+};
+
+// SIGTERM, SIGINT and SIGHUP (the terminal it was started from closed) end the program at once,
+// whatever loop runs: every running loop is told to end (QApplication::quit would only end the
+// main one, and only once it runs). The exit code is that of what they end: 0 from the window, 1
+// from the start-up error box, as if it was dismissed, since the program still did not start.
+// Should the loops not have ended within the grace period, the process ends itself with that
+// same code.
 void QuitOnTerminationSignals(QObject* parent)
 {
     // Made once per process: a second application object (tests run several) reuses it.
@@ -85,6 +112,11 @@ void QuitOnTerminationSignals(QObject* parent)
     sa.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+    struct sigaction stuck = {};
+    stuck.sa_handler = EndStuckProcess;
+    sigemptyset(&stuck.sa_mask);
+    sigaction(SIGALRM, &stuck, nullptr);
 }
 
 // The icon's pixels as they were made at build time: nothing to read or decode.
@@ -116,6 +148,19 @@ std::unique_ptr<TForm1> BuildMainForm()
     return CreateMainForm(EmbeddedFormText(), EmbeddedResources(), 0);
 }
 
+// Work started on a thread of its own, to be waited for through the future. Without a thread
+// to be had (a tight limit on memory or on processes) there is no future, and the work is done
+// where it would be without one.
+template <typename Work>
+auto StartAhead(Work work) -> std::future<decltype(work())>
+{
+    try {
+        return std::async(std::launch::async, std::move(work));
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
 // Why the program cannot start on this display, on the standard error stream.
 void SayWhyNot(const std::string& module, const std::string& problem)
 {
@@ -123,11 +168,11 @@ void SayWhyNot(const std::string& module, const std::string& problem)
 }
 
 // While the application object is made: Qt opens the display itself, and when it cannot, its
-// platform plugins warn and Qt then ends the process with a fatal message of its own. Their
-// warnings are held back; at the fatal message, when the display indeed does not answer, the
-// program says so in its own words and exits 1 as it would have before making the application
-// object. Opening the display once more only on that path spares every start a connection of
-// its own. Otherwise the held warnings are passed on as they came.
+// platform plugins warn and Qt then ends the process with a fatal message of its own. Qt's
+// warnings from that thread meanwhile are held back; at the fatal message, when the display
+// indeed does not answer, the program says so in its own words and exits 1 as it would have
+// before making the application object. Opening the display once more only on that path spares
+// every start a connection of its own. Otherwise the held warnings are passed on as they came.
 struct HeldMessage {
     QtMsgType type;
     std::string category;
@@ -138,33 +183,76 @@ std::string refusingModule;
 std::thread::id openingThread;
 std::vector<HeldMessage> heldPlatformMessages;
 
+// Qt says only in a warning that it could not start a thread of its own (its X11 event reader,
+// its bus connection), and goes on without it: with a window that paints nothing or takes no
+// input. Without its threads the program cannot run; it says so and exits 1 at once.
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    qtHandlerBefore(type, context, message);
+    if (message.startsWith(QLatin1String("QThread::start: Thread creation error"))) {
+        SayWhyNot(refusingModule, "a thread of Qt's could not be started: too little memory, or too many processes" + AddressSpaceNote());
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+}
+
 void PassOnHeldPlatformMessages()
 {
     std::vector<HeldMessage> held;
     held.swap(heldPlatformMessages);
     for (const HeldMessage& m : held)
-        qtHandlerBefore(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.c_str()), m.text);
+        OnQtMessage(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.c_str()), m.text);
 }
 
 void WhileQtOpensTheDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (std::this_thread::get_id() == openingThread) {
-        if (type != QtFatalMsg && context.category
-            && (std::strcmp(context.category, "qt.qpa.xcb") == 0 || std::strcmp(context.category, "qt.qpa.plugin") == 0)) {
-            heldPlatformMessages.push_back({type, context.category, message});
+        // Every platform plugin tried warns in a category of its own, some in none.
+        if (type != QtFatalMsg) {
+            heldPlatformMessages.push_back({type, context.category ? context.category : "default", message});
             return;
         }
-        if (type == QtFatalMsg) {
-            if (const auto problem = MissingDisplay()) {
-                SayWhyNot(refusingModule, *problem);
-                std::fflush(stdout);
-                std::fflush(stderr);
-                std::_Exit(1);
-            }
-            PassOnHeldPlatformMessages();
+        if (const auto problem = MissingDisplay()) {
+            SayWhyNot(refusingModule, *problem);
+            std::fflush(stdout);
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+        // The display answers and Qt still has no platform for it: its plugin could not be
+        // loaded or started (no memory left for it, for one). The plugins' own warnings say why;
+        // Qt's fatal message would only abort.
+        PassOnHeldPlatformMessages();
+        SayWhyNot(refusingModule, "the display answers, but Qt could not start its platform plugin for it" + AddressSpaceNote());
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    OnQtMessage(type, context, message);
+}
+
+// Qt's own code (its bus connection, for one) throws std::bad_alloc when memory runs out, out of
+// its event handlers and through its loops, which cannot carry it: the process would abort with
+// the runtime's note. The program says why it cannot go on and exits 1; any other escaping
+// error ends the process as before.
+std::terminate_handler terminateBefore = nullptr;
+
+[[noreturn]] void OnTerminate()
+{
+    if (const std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::bad_alloc&) {
+            SayWhyNot(refusingModule, "not enough memory to go on" + AddressSpaceNote());
+            std::fflush(stdout);
+            std::fflush(stderr);
+            std::_Exit(1);
+        } catch (...) {
         }
     }
-    qtHandlerBefore(type, context, message);
+    if (terminateBefore)
+        terminateBefore();
+    std::abort();
 }
 
 } // namespace
@@ -187,11 +275,24 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     // Qt takes the first thread that asks for its thread data as the main one: this thread asks
     // before the form's thread below reads the resources through Qt.
     QThread::currentThread();
+    // Declared first, so that it goes last: after the threads below are waited for.
+    SignalDeadlineReset signalDeadlineReset;
+    const std::string exe = argc > 0 && argv[0] ? argv[0] : "rgbmodel";
+    const std::string module = comp::ExtractFileName(exe);
+    const auto refuse = [&module](const std::string& problem) {
+        SayWhyNot(module, problem);
+        return 1;
+    };
+    // Before anything starts: what cannot be had later is refused now.
+    if (const auto problem = TooFewDescriptors())
+        return refuse(*problem);
+    if (const auto problem = TooLittleAddressSpace())
+        return refuse(*problem);
     // The form is built on a thread of its own while Qt starts. Not so when the hooks replace
     // the description or the pictures: they run where the form is read, as they expect.
     std::future<std::unique_ptr<TForm1>> formAhead;
     if (!hooks.resources && !hooks.formText)
-        formAhead = std::async(std::launch::async, BuildMainForm);
+        formAhead = StartAhead(BuildMainForm);
     // Whatever path leaves this function, the future from std::async waits for the thread first.
     // Frames reach the X server through the connection itself, not a shared memory segment: a
     // shared segment may be painted again only once the server has read it, so each repaint
@@ -203,31 +304,38 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     // a Wayland compositor places windows itself and frames them its own way. On a Wayland
     // desktop with XWayland, run through it unless a platform was named; Wayland stays the
     // fallback.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && !qEnvironmentVariableIsEmpty("DISPLAY"))
+    const bool x11First = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && !qEnvironmentVariableIsEmpty("DISPLAY");
+    if (x11First)
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
-    const std::string exe = argc > 0 && argv[0] ? argv[0] : "rgbmodel";
-    const std::string module = comp::ExtractFileName(exe);
-    const auto refuse = [&module](const std::string& problem) {
-        SayWhyNot(module, problem);
-        return 1;
-    };
     const double scaleAsked = TakeOverScaling();
     if (const auto problem = MissingDisplay(nullptr, false))
         return refuse(*problem);
     refusingModule = module;
     openingThread = std::this_thread::get_id();
     qtHandlerBefore = qInstallMessageHandler(WhileQtOpensTheDisplay);
+    terminateBefore = std::set_terminate(OnTerminate);
+    struct MessageHandlerReset {
+        ~MessageHandlerReset()
+        {
+            qInstallMessageHandler(qtHandlerBefore);
+            std::set_terminate(terminateBefore);
+        }
+    } messageHandlerReset;
     // The program takes no command line: Qt sees only the program's name, not its options.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
-    qInstallMessageHandler(qtHandlerBefore);
+    qInstallMessageHandler(OnQtMessage);
+    // X11 was tried first by the program's own choice: that it did not answer and Wayland did is
+    // no news to the user of a Wayland desktop.
+    if (x11First && QGuiApplication::platformName() == QLatin1String("wayland"))
+        std::erase_if(heldPlatformMessages, [](const HeldMessage& m) { return m.category.starts_with("qt.qpa."); });
     PassOnHeldPlatformMessages();
     // Qt's screen-reader bridge begins, when the window is first shown, by connecting to the
     // session bus, and waits for that (with no bus at all, D-Bus first tries to launch one).
     // Connected on a thread of its own while the window is built, the bridge finds the
     // connection made; its outcome is the same.
-    std::future<void> sessionBus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
+    std::future<void> sessionBus = StartAhead([] { QDBusConnection::sessionBus(); });
     QApplication::setApplicationName(QStringLiteral("rgbmodel"));
     // Ties a native Wayland window to its menu entry; on X11 the window class does that.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.rgbmodel.RgbModel"));
@@ -252,6 +360,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
                                   hooks.resources ? hooks.resources : EmbeddedResources(), ppi};
     const auto box = [&](const std::string& caption, const std::string& text) {
         setIcon();
+        exitCodeIfStuck = 1;
         if (hooks.startupErrorBox)
             hooks.startupErrorBox(caption, text);
         else
@@ -264,6 +373,8 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
         return 1;
     setIcon();
     program.Run();
+    if (const auto problem = FormWindow::TakeImageFailure())
+        return refuse(*problem + AddressSpaceNote());
     return 0;
 }
 

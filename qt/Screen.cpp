@@ -3,8 +3,15 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace qt {
@@ -42,29 +49,96 @@ int DensityFor(double logicalDpi, double factor)
     return p < 1 ? 96 : p > 960 ? 960 : static_cast<int>(p);
 }
 
+namespace {
+
+// Whether a Wayland compositor listens at `path`: a socket file that nobody listens on is what a
+// compositor that went away leaves behind.
+bool WaylandAnswers(const std::string& path, bool open)
+{
+    struct stat st = {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode))
+        return false;
+    if (!open)
+        return true;
+    sockaddr_un address = {};
+    if (path.size() >= sizeof(address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return true; // Nothing to tell from here: Qt's own attempt decides.
+    const bool answers = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return answers;
+}
+
+} // namespace
+
 std::optional<std::string> MissingDisplay(const char* (*env)(const char*), bool open)
 {
     const auto get = [env](const char* name) -> std::string {
         const char* v = env ? env(name) : std::getenv(name);
         return v ? v : "";
     };
-    const std::string platform = get("QT_QPA_PLATFORM");
-    const bool waylandPossible = !get("WAYLAND_DISPLAY").empty() || get("XDG_SESSION_TYPE") == "wayland";
-    // Any other choice of platform (offscreen, Wayland, a list to fall back along) is Qt's.
-    if (!(platform == "xcb" || (platform.empty() && !waylandPossible)))
-        return std::nullopt;
-    const std::string display = get("DISPLAY");
-    const std::string need = "; the program needs a graphical session (an X11 desktop, or Wayland with XWayland)";
-    if (display.empty())
-        return "no display could be opened: DISPLAY is not set" + need;
-    if (!open)
-        return std::nullopt;
-    xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
-    const int error = xcb_connection_has_error(c);
-    xcb_disconnect(c);
-    if (error == 0)
-        return std::nullopt;
-    return "no display could be opened: the X display \"" + display + "\" (from DISPLAY) did not answer" + need;
+    // The platforms Qt would try, in its order: the ones named, else X11 and, where a Wayland
+    // session is possible, Wayland too. Any other platform (offscreen, a framebuffer) is Qt's.
+    std::vector<std::string> platforms;
+    const std::string named = get("QT_QPA_PLATFORM");
+    for (std::size_t from = 0; from <= named.size() && !named.empty();) {
+        const std::size_t to = std::min(named.find(';', from), named.size());
+        const std::string p = named.substr(from, to - from);
+        if (p != "xcb" && p != "wayland")
+            return std::nullopt;
+        platforms.push_back(p);
+        from = to + 1;
+    }
+    const std::string waylandName = get("WAYLAND_DISPLAY");
+    const bool waylandSession = get("XDG_SESSION_TYPE") == "wayland";
+    if (named.empty()) {
+        platforms.push_back("xcb");
+        if (!waylandName.empty() || waylandSession)
+            platforms.push_back("wayland");
+    }
+    std::vector<std::string> tried;
+    for (const std::string& p : platforms) {
+        if (p == "xcb") {
+            const std::string display = get("DISPLAY");
+            if (display.empty()) {
+                tried.push_back("DISPLAY is not set");
+                continue;
+            }
+            if (!open)
+                return std::nullopt;
+            xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+            const int error = xcb_connection_has_error(c);
+            xcb_disconnect(c);
+            if (error == 0)
+                return std::nullopt;
+            tried.push_back("the X display \"" + display + "\" (from DISPLAY) did not answer");
+        } else {
+            // A compositor handed over as a descriptor cannot be looked at from here.
+            if (!get("WAYLAND_SOCKET").empty())
+                return std::nullopt;
+            // Without a name the Wayland client library takes "wayland-0", in the runtime folder
+            // as every relative name.
+            const std::string name = waylandName.empty() ? "wayland-0" : waylandName;
+            const std::string from = waylandName.empty() ? "Wayland's default" : "from WAYLAND_DISPLAY";
+            const std::string folder = get("XDG_RUNTIME_DIR");
+            if (name[0] != '/' && folder.empty()) {
+                tried.push_back("the Wayland display \"" + name + "\" (" + from + ") has no folder: XDG_RUNTIME_DIR is not set");
+                continue;
+            }
+            const std::string path = name[0] == '/' ? name : folder + "/" + name;
+            if (WaylandAnswers(path, open))
+                return std::nullopt;
+            tried.push_back("the Wayland display \"" + name + "\" (" + from + ") did not answer");
+        }
+    }
+    std::string problem = "no display could be opened: ";
+    for (std::size_t i = 0; i < tried.size(); ++i)
+        problem += (i == 0 ? "" : i + 1 == tried.size() ? " and " : ", ") + tried[i];
+    return problem + "; the program needs a graphical session (an X11 or a Wayland desktop)";
 }
 
 std::optional<std::string> UnusableScreen()

@@ -20,10 +20,12 @@ std::optional<double> ParseScaleFactor(const char* text);
 // asked of Qt, to the nearest whole number; 96 when the screen reports nothing usable.
 int DensityFor(double logicalDpi, double factor);
 
-// Before the application object is made: when Qt would try the X11 display only (no Wayland
-// to fall back on), whether DISPLAY names one and, with `open`, opens it once to see that it
-// answers. Returns what is wrong, naming the display tried, or nothing. `env` reads the
-// environment (a seam for tests).
+// Before the application object is made, and again when Qt could not open a display: whether
+// any of the displays Qt would try (those QT_QPA_PLATFORM names, else X11 and, in a Wayland
+// session, Wayland) is there, and with `open`, whether it answers a connection. Without `open`
+// only what needs no connection is looked at: a variable unset, a Wayland socket absent. Returns
+// what is wrong, naming each display tried, or nothing (also for a platform other than X11 and
+// Wayland, which Qt judges itself). `env` reads the environment (a seam for tests).
 std::optional<std::string> MissingDisplay(const char* (*env)(const char*) = nullptr, bool open = true);
 
 // After the application object is made: the screen cannot show the window when it has too few

@@ -8,14 +8,15 @@ set -euo pipefail
 # benchmarks too, so their libraries belong here).
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
+  qt6-base-dev qt6-base-dev-tools qt6-wayland libgl-dev libx11-dev libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
   libjpeg62-turbo-dev libpng-dev libfreetype-dev fonts-wine
   libgtest-dev libbenchmark-dev python3
 )
-# What running the test suite needs on top: a virtual display with a window
-# manager, input tools and X resources, the screen-reader bus, the desktop-file and AppStream validators.
+# What running the test suite needs on top: a virtual display with a window manager, a headless
+# Wayland compositor, input tools and X resources, the screen-reader bus, the desktop-file and
+# AppStream validators.
 test_packages=(
-  xvfb xauth openbox x11-utils x11-xserver-utils xdotool imagemagick xclip
+  xvfb xauth openbox weston x11-utils x11-xserver-utils xdotool imagemagick xclip
   at-spi2-core python3-pyatspi dbus-daemon
   desktop-file-utils appstream man-db
 )

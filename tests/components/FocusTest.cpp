@@ -2,7 +2,7 @@
 // Keyboard focus on the real window: the first activation, Tab and arrow traversal, and the keys
 // that must do nothing. Every focus move is one notification to the window, in order.
 #include "ComponentFixture.h"
-#include "support/HeadlessForm.h"
+#include "testsupport/HeadlessForm.h"
 
 using namespace comp;
 using namespace component_tests;

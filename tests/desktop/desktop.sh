@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on the displays a desktop can give it:
-# - no display at all, or one that does not answer: exit 1 and a message naming it;
+# - no display at all, or one that does not answer (X11 or Wayland): exit 1 and a message naming
+#   each one tried;
 # - an 8-bit screen, where Qt paints nothing: exit 1 and a message, no window;
 # - a dense screen, its density set the way desktops set it (Xft.dpi in the X resources, or
 #   QT_SCALE_FACTOR): the window is scaled by the layout's own rule, not stretched by Qt, and
@@ -27,15 +28,27 @@ pass() { passes=$((passes + 1)); }
 # Copies of the program under other file names (the name is the taskbar name).
 cp "$exe" "$work/Программа" && cp "$exe" "$work/Über"
 
-# --- no display
-for display in "" ":999"; do
-  DISPLAY=$display timeout 10 "$work/Программа" >"$work/app.log" 2>&1; rc=$?
-  if [ "$rc" != 1 ]; then fail "DISPLAY='$display': exit code $rc, expected 1"
-  elif ! grep -q "^Программа: no display could be opened: " "$work/app.log"; then fail "DISPLAY='$display': message"
-  elif [ -n "$display" ] && ! grep -q "\"$display\"" "$work/app.log"; then fail "DISPLAY='$display': the display tried is not named"
-  elif [ -z "$display" ] && ! grep -q "DISPLAY is not set" "$work/app.log"; then fail "DISPLAY unset: message"
+# --- no display, or one that does not answer: name, environment, what the message names
+# (a socket file in the runtime folder that nobody listens on stands for a compositor gone)
+python3 -c 'import socket, sys; s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1])' "$XDG_RUNTIME_DIR/gone-0"
+while read -r name vars want; do
+  read -r -a assignments <<<"${vars//,/ }"
+  env -u DISPLAY "${assignments[@]}" timeout 10 "$work/Программа" >"$work/app.log" 2>&1; rc=$?
+  if [ "$rc" != 1 ]; then fail "$name: exit code $rc, expected 1"
+  elif ! grep -q "^Программа: no display could be opened: " "$work/app.log"; then fail "$name: message"
+  elif ! grep -qF "${want//+/ }" "$work/app.log"; then fail "$name: the display tried is not named"
+  elif [ "$(wc -l <"$work/app.log")" != 1 ]; then fail "$name: more than the program's message"
   else pass; fi
-done
+done <<'ROWS'
+display_unset XDG_SESSION_TYPE=x11 DISPLAY+is+not+set
+display_empty DISPLAY= DISPLAY+is+not+set
+no_x_server DISPLAY=:999 display+":999"+(from+DISPLAY)+did+not+answer
+wayland_socket_absent WAYLAND_DISPLAY=nothing display+"nothing"+(from+WAYLAND_DISPLAY)+did+not+answer
+wayland_compositor_gone WAYLAND_DISPLAY=gone-0 display+"gone-0"+(from+WAYLAND_DISPLAY)+did+not+answer
+wayland_session_no_display XDG_SESSION_TYPE=wayland display+"wayland-0"+(Wayland's+default)
+both_name_nothing DISPLAY=:999,WAYLAND_DISPLAY=nothing ":999"+(from+DISPLAY)+did+not+answer+and+the+Wayland+display+"nothing"
+wayland_asked_for QT_QPA_PLATFORM=wayland,WAYLAND_DISPLAY=gone-0 "gone-0"
+ROWS
 
 # --- an 8-bit screen
 start_xvfb 1280x1024x8 || { echo "FAIL: Xvfb (8 bits) did not start"; exit 1; }

@@ -41,10 +41,20 @@ expect_pixel() { # x y want what
 }
 shot() { import -window root -crop "${width}x${height}+${cx}+${cy}" -depth 8 "$1" 2>/dev/null; }
 clipboard() { timeout 5 xclip -selection clipboard -o 2>/dev/null; }
-offer() { # text [type]
-  printf '%s' "$1" | xclip -quiet -selection clipboard -t "${2:-UTF8_STRING}" -i >/dev/null 2>&1 &
+offer() { # text [type]: returns once xclip holds the selection (the last one may still answer)
+  local type=${2:-UTF8_STRING}
+  printf '%s' "$1" | xclip -quiet -selection clipboard -t "$type" -i >/dev/null 2>&1 &
   offers+=($!)
-  for _ in $(seq 40); do [ "$(xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -c "${2:-UTF8_STRING}")" -gt 0 ] && break; sleep 0.05; done
+  for _ in $(seq 100); do
+    if [ "$type" = UTF8_STRING ]; then
+      [ "$(clipboard)" = "$1" ] && return 0
+    else
+      targets=$(xclip -selection clipboard -o -t TARGETS 2>/dev/null)
+      grep -qx "$type" <<<"$targets" && ! grep -q UTF8_STRING <<<"$targets" && return 0
+    fi
+    sleep 0.05
+  done
+  fail "xclip did not take the CLIPBOARD selection for '$1'"
 }
 only_window() {
   local n

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program under Xvfb and openbox, then: the first focus and a key on the red slider,
 # a timer tick, Enter on the reset button, the window manager hints, the focus marks while
-# another window is active, Alt+F4, exit code 0 and nothing printed.
+# another window is active, Alt+F4, exit code 0 and nothing printed; then a close while every
+# switch runs, as quiet.
 set -uo pipefail
 exe=$1
 work=$(mktemp -d)
@@ -90,4 +91,26 @@ app_pid=
 # A run without faults prints nothing: no warning from Qt (as the one it gives when its
 # application object is made on a thread other than the one it took for the main thread).
 [ ! -s "$work/app.log" ] || fail "the program printed something"
-echo "e2e: 1 passed, 0 failed"
+
+# Closed while every switch runs: the timers end with the window, quietly (Qt warned of each
+# timer stopped twice).
+"$exe" >"$work/app.log" 2>&1 &
+app_pid=$!
+win=$(timeout 10 xdotool search --sync --onlyvisible --name 'RGB' | head -n1)
+[ -n "$win" ] || fail "no window the second time"
+sleep 0.3
+client_area "$win"
+for at in "380 232" "380 264" "380 297" "14 332"; do
+  read -r x y <<<"$at"
+  xdotool mousemove $((cx + x)) $((cy + y)) click 1
+done
+sleep 1.2
+[ "$(pixel 100 100)" != "0,0,0" ] || fail "no switch climbs"
+xdotool key alt+F4
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$app_pid" 2>/dev/null && fail "still running after Alt+F4 with the switches on"
+wait "$app_pid"; rc=$?
+app_pid=
+[ "$rc" = 0 ] || fail "exit code $rc with the switches on"
+[ ! -s "$work/app.log" ] || fail "the program printed something at the close with the switches on"
+echo "e2e: 2 passed, 0 failed"

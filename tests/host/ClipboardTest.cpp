@@ -14,7 +14,7 @@
 #include "host/FormHost.h"
 #include "logic/ColourCode.h"
 #include "logic/Spoken.h"
-#include "support/HeadlessForm.h"
+#include "testsupport/HeadlessForm.h"
 #include "support/RowName.h"
 
 using namespace comp;

@@ -10,7 +10,7 @@
 #include "logic/ColourCode.h"
 #include "logic/Rgb.h"
 #include "logic/Spoken.h"
-#include "support/HeadlessForm.h"
+#include "testsupport/HeadlessForm.h"
 #include "support/RowName.h"
 
 namespace {

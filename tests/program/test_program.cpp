@@ -413,7 +413,8 @@ TEST_P(TerminationSignal, EndsTheExceptionBoxAndTheLoopWithZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal,
-                         testing::Values(SignalCase{"sigterm", SIGTERM}, SignalCase{"sigint", SIGINT}),
+                         testing::Values(SignalCase{"sigterm", SIGTERM}, SignalCase{"sigint", SIGINT},
+                                         SignalCase{"sighup", SIGHUP}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QKeyEvent>
 #include <QTest>
@@ -472,5 +473,36 @@ TEST(BoxAccessible, IsAnAlertThatReadsItsTextAndPressesOk)
     ok->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(box.isVisible());
 }
+
+// A window whose image Qt has no memory for (here one far larger than any memory) paints
+// nothing: it is reported, for start-up to refuse, and the window stays unpainted rather than
+// half-painted. AddressSanitizer ends the process on an allocation it cannot serve, instead of
+// failing it.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(WindowImage, ThatCannotBeMadeIsReportedAsAFailure)
+{
+    // Only where the kernel refuses an allocation beyond its memory (its default): one that
+    // grants every allocation would let the window paint 240 GB.
+    QFile overcommit(QStringLiteral("/proc/sys/vm/overcommit_memory"));
+    if (!overcommit.open(QIODevice::ReadOnly) || overcommit.readAll().trimmed() == "1")
+        GTEST_SKIP() << "the kernel grants every allocation";
+    qt::QtPlatform platform;
+    SetPlatform(&platform);
+    {
+        auto form = qt::CreateMainForm(qt::EmbeddedFormText(), qt::EmbeddedResources(), 0);
+        form->SetClientSize(300000, 200000);
+        qt::FormWindow window(form.get());
+        ASSERT_FALSE(qt::FormWindow::TakeImageFailure().has_value());
+        window.show();
+        QTest::qWait(50);
+        QApplication::processEvents();
+        const auto failure = qt::FormWindow::TakeImageFailure();
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(*failure, "the window's image (300000 x 200000 pixels) could not be made: not enough memory");
+        EXPECT_FALSE(qt::FormWindow::TakeImageFailure().has_value()) << "taken once";
+    }
+    SetPlatform(nullptr);
+}
+#endif
 
 } // namespace
