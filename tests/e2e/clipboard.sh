@@ -8,43 +8,23 @@
 # nothing and open no box; Alt+F4, exit code 0, nothing printed.
 set -uo pipefail
 exe=$1
-work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
-. "$(dirname "$0")/../../scripts/lib/display.sh"
-# xclip stays in the foreground (-quiet) to offer what it was given: each one's id is kept.
-offers=()
-cleanup() {
-  local pid
-  for pid in "${offers[@]}"; do kill "$pid" 2>/dev/null; done
-  stop_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/app.log" ] && cat "$work/app.log"; exit 1; }
+. "$(dirname "$0")/../../scripts/lib/testing.sh"
+stop_at_failure=yes
 command -v xclip >/dev/null || fail "xclip is missing (scripts/setup.sh --tests installs it)"
 
 start_xvfb || fail "Xvfb did not start"
 start_openbox || fail "openbox did not start"
 
 unset QT_QPA_PLATFORM
-"$exe" >"$work/app.log" 2>&1 &
-app_pid=$!
-sleep 1; kill -0 "$app_pid" || { wait "$app_pid"; fail "program ended at start with $?"; }
-win=$(timeout 10 xdotool search --sync --onlyvisible --name 'RGB' | head -n1) || fail "no window"
-[ -n "$win" ] || fail "no window"
-sleep 0.3
-client_area "$win"
-expect_pixel() { # x y want what
-  local got
-  for _ in $(seq 40); do got=$(pixel "$1" "$2"); [ "$got" = "$3" ] && return 0; sleep 0.05; done
-  fail "$4: pixel $1,$2 is $got, expected $3"
-}
+open_program "$exe"
 shot() { import -window root -crop "${width}x${height}+${cx}+${cy}" -depth 8 "$1" 2>/dev/null; }
 clipboard() { timeout 5 xclip -selection clipboard -o 2>/dev/null; }
+# xclip stays in the foreground (-quiet) to offer what it was given, one of the helpers ended at
+# exit.
 offer() { # text [type]: returns once xclip holds the selection (the last one may still answer)
   local type=${2:-UTF8_STRING}
   printf '%s' "$1" | xclip -quiet -selection clipboard -t "$type" -i >/dev/null 2>&1 &
-  offers+=($!)
+  helpers+=($!)
   for _ in $(seq 100); do
     if [ "$type" = UTF8_STRING ]; then
       [ "$(clipboard)" = "$1" ] && return 0
@@ -106,11 +86,5 @@ diff=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)
 only_window "after the refused pastes"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
 
-xdotool key alt+F4
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app_pid" 2>/dev/null && fail "still running after Alt+F4"
-wait "$app_pid"; rc=$?
-app_pid=
-[ "$rc" = 0 ] || fail "exit code $rc"
-[ ! -s "$work/app.log" ] || fail "the program printed something"
+close_with_alt_f4
 echo "clipboard: passed"
