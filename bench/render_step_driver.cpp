@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "render/FormPainter.h"
-#include "tests/render/RenderedWindow.h"
+#include "testsupport/RenderedWindow.h"
 
 namespace {
 

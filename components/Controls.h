@@ -51,9 +51,13 @@ enum class TCursor { Default, Arrow, HandPoint };
 // Positions and sizes a form description may give, and scaling may produce.
 constexpr int MaxCoordinate = 32767;
 
+// Letter is any letter or digit but the two the clipboard's keys need on their own (C and V,
+// Ctrl+C and Ctrl+V, by the key's place where the layout writes no Latin letter on it).
 enum class TKey {
-    Other, Left, Right, Up, Down, PageUp, PageDown, Home, End, Tab, Space, Enter, Escape, Letter
+    Other, Left, Right, Up, Down, PageUp, PageDown, Home, End, Tab, Space, Enter, Escape, Letter, Insert, C, V
 };
+// The highest key code a host may send.
+constexpr TKey LastKey = TKey::V;
 
 enum TShiftFlag : unsigned { ssShift = 1, ssCtrl = 2, ssAlt = 4 };
 using TShiftState = unsigned;

@@ -52,4 +52,17 @@ void HeadlessPlatform::ShowException(const std::string& title, const std::string
     exceptionsShown.push_back({title, text});
 }
 
+bool HeadlessPlatform::WriteClipboardText(const std::string& text)
+{
+    if (refuseClipboard)
+        return false;
+    clipboard = text;
+    return true;
+}
+
+void HeadlessPlatform::ReadClipboardText(std::function<void(std::optional<std::string>)> receive)
+{
+    receive(clipboard);
+}
+
 } // namespace comp

@@ -2,6 +2,8 @@
 #pragma once
 // Everything the component layer needs of the machine it runs on, chosen once at start-up
 // (SetPlatform): the headless platform below, or a host's own.
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,16 @@ public:
     // character at a time (TextCase.cpp); a host whose toolkit has Unicode case mapping of its
     // own overrides it.
     virtual std::string LowerCase(const std::string& utf8) const;
+
+    // The system clipboard, as text in UTF-8: each edition reaches only its own. Writing
+    // replaces what it held; false when the system refused (nothing was copied). Reading hands
+    // `receive` the text, or nothing when the clipboard holds no text; a platform whose
+    // clipboard comes only with an event (the page's paste) calls it when that event comes, and
+    // never once the form it was asked for is gone. Without a clipboard: refused, and no text.
+    virtual bool WriteClipboardText(const std::string&) { return false; }
+    virtual void ReadClipboardText(std::function<void(std::optional<std::string>)> receive) { receive(std::nullopt); }
+    // The plain alert sound, where the machine has one: an input that did nothing.
+    virtual void Alert() {}
 };
 
 class HeadlessPlatform : public Platform {
@@ -47,6 +59,14 @@ public:
         std::string title, text;
     };
     std::vector<Shown> exceptionsShown;
+
+    // An in-memory clipboard, and a count of the alerts sounded.
+    bool WriteClipboardText(const std::string& text) override;
+    void ReadClipboardText(std::function<void(std::optional<std::string>)> receive) override;
+    void Alert() override { ++alerts; }
+    std::optional<std::string> clipboard;
+    bool refuseClipboard = false;
+    int alerts = 0;
 };
 
 Platform& CurrentPlatform();

@@ -13,7 +13,7 @@
 
 #include "components/FormReader.h"
 #include "logic/Unit1.h"
-#include "tests/jpeg/JpegFixtures.h"
+#include "testsupport/JpegFixtures.h"
 
 namespace {
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/FormHost.h"
 
+#include "components/Platform.h"
+#include "host/Clipboard.h"
+
 #include <algorithm>
 #include <future>
 #include <system_error>
@@ -70,7 +73,7 @@ private:
 };
 
 FormHost::FormHost(comp::TForm& form)
-    : form_(form), painter_(form), formLink_(std::make_unique<FormLink>(*this))
+    : form_(form), painter_(form), formLink_(std::make_unique<FormLink>(*this)), self_(std::make_shared<FormHost*>(this))
 {
     for (comp::TControl* c : form.Controls())
         links_.push_back(std::make_unique<ControlLink>(*this, *c));
@@ -83,6 +86,7 @@ FormHost::FormHost(comp::TForm& form)
 
 FormHost::~FormHost()
 {
+    *self_ = nullptr;
     FinishPaintAhead();
     if (form_.Backend() == formLink_.get())
         form_.AttachBackend(nullptr);
@@ -212,7 +216,53 @@ comp::TCursor FormHost::CursorAt(int x, int y) const
 void FormHost::KeyDown(comp::TKey key, comp::TShiftState shift)
 {
     FinishPaintAhead();
+    switch (ClipboardKeyOf(key, shift)) {
+    case ClipboardKey::Copy: Copy(); return;
+    case ClipboardKey::Paste: Paste(); return;
+    case ClipboardKey::None: break;
+    }
     comp::Dispatch([&] { form_.KeyDown(key, shift); });
+}
+
+void FormHost::Copy()
+{
+    FinishPaintAhead();
+    const ClipboardWords& words = CurrentClipboardWords();
+    std::string text;
+    bool copied = false;
+    comp::Dispatch([&] {
+        text = words.copy ? words.copy(form_) : std::string();
+        copied = !text.empty() && comp::CurrentPlatform().WriteClipboardText(text);
+    });
+    if (!copied) {
+        comp::CurrentPlatform().Alert();
+        return;
+    }
+    if (OnAnnounce && words.copied)
+        OnAnnounce(words.copied(text));
+}
+
+void FormHost::Paste()
+{
+    FinishPaintAhead();
+    std::weak_ptr<FormHost*> self = self_;
+    comp::CurrentPlatform().ReadClipboardText([self](std::optional<std::string> text) {
+        const std::shared_ptr<FormHost*> alive = self.lock();
+        if (!alive || !*alive)
+            return;
+        FormHost& host = **alive;
+        host.FinishPaintAhead();
+        const ClipboardWords& words = CurrentClipboardWords();
+        bool taken = false;
+        if (text && words.paste)
+            comp::Dispatch([&] { taken = words.paste(host.form_, *text); });
+        if (!taken) {
+            comp::CurrentPlatform().Alert();
+            return;
+        }
+        if (host.OnAnnounce && words.pasted)
+            host.OnAnnounce(words.pasted(host.form_));
+    });
 }
 
 void FormHost::KeyUp(comp::TKey key, comp::TShiftState shift)

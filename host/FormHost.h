@@ -12,6 +12,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "components/Forms.h"
@@ -69,11 +70,21 @@ public:
     std::function<void(comp::TControl&)> OnStateChanged;
     // The form asked to close (the main form's close ends the application).
     std::function<void()> OnCloseRequested;
+    // Something a screen reader should be told now, beyond any control's state (what a copy put
+    // on the clipboard): the host says it through its accessibility.
+    std::function<void(const std::string&)> OnAnnounce;
 
     // Keys for the window, as the host's key mapping gives them; auto-repeat sends more presses
-    // and no releases in between.
+    // and no releases in between. The clipboard's keys (host/Clipboard.h) copy and paste here
+    // and go no further.
     void KeyDown(comp::TKey key, comp::TShiftState shift);
     void KeyUp(comp::TKey key, comp::TShiftState shift);
+    // The clipboard's commands, in the words the application installed (SetClipboardWords), on
+    // the platform's clipboard. A copy or paste that does nothing (nothing to copy, the system
+    // refused, no text, a text the application does not take) sounds the platform's alert and
+    // changes nothing; one that did something is told to screen readers (OnAnnounce).
+    void Copy();
+    void Paste();
     // The left button, in client coordinates; other buttons are the host's business. A press on
     // a windowed control sends it the press and keeps the pointer with it until the release
     // (moves and the release go to it wherever the pointer is); presses elsewhere do nothing.
@@ -108,6 +119,8 @@ private:
     comp::TWinControl* pointerOwner_ = nullptr; // the control the left button went down on
     std::future<void> ahead_;
     std::vector<comp::TRect> paintedAhead_;
+    // Cleared when the host goes, so that a paste whose text comes later finds it gone.
+    std::shared_ptr<FormHost*> self_;
 };
 
 } // namespace host

@@ -13,3 +13,8 @@
 std::string SpokenValue(int position);
 // What the colour screen shows: "красный 255, зелёный 0, синий 128".
 std::string MixText(comp::TColor colour);
+// What a reader is told after a copy: the code now on the clipboard ("Скопировано: #FF8000").
+std::string SpokenCopied(const std::string& code);
+// What a reader is told after a paste: the three sliders' new values as each says its own
+// ("красный 255 = FF, зелёный 128 = 80, синий 0 = 0").
+std::string SpokenChannels(int red, int green, int blue);

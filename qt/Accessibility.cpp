@@ -187,6 +187,12 @@ public:
                 return c;
         return nullptr;
     }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description && Children())
+            return QString::fromStdString(Children()->Said());
+        return QAccessibleWidget::text(t);
+    }
     QAccessibleInterface* focusChild() const override
     {
         auto* w = static_cast<FormWindow*>(widget());
@@ -461,6 +467,17 @@ void FormAccessibility::StateChanged(comp::TControl& control)
     changed.pressed = std::exchange(was.pressed, now.pressed) != now.pressed;
     if (changed.checked || changed.pressed) {
         QAccessibleStateChangeEvent event(iface, changed);
+        Announce(event);
+    }
+}
+
+void FormAccessibility::Say(const std::string& text)
+{
+    said_ = text;
+    if (!Listening())
+        return;
+    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window_)) {
+        QAccessibleEvent event(iface, QAccessible::DescriptionChanged);
         Announce(event);
     }
 }

@@ -40,6 +40,10 @@ public:
     // From the host: the form's focus moved, a control's state changed.
     void FocusChanged(comp::TWinControl* now);
     void StateChanged(comp::TControl& control);
+    // Something a reader should hear now (what a copy put on the clipboard): Qt 6.4's bridge
+    // has no announcement, so it becomes the window's description, told as changed.
+    void Say(const std::string& text);
+    const std::string& Said() const { return said_; }
 
 private:
     struct Reported {
@@ -59,6 +63,7 @@ private:
     std::vector<QAccessible::Id> ids_;
     std::map<const comp::TControl*, Reported> reported_;
     bool stale_ = false; // changes went untold while nobody listened
+    std::string said_;
 };
 
 // Makes Qt build our interface for a form's window (a frame whose children are the controls').

@@ -68,6 +68,7 @@ FormWindow::FormWindow(comp::TForm* form) : form_(form), host_(*form)
     accessibility_ = std::make_unique<FormAccessibility>(this);
     host_.OnFocusChanged = [this](comp::TWinControl* now) { accessibility_->FocusChanged(now); };
     host_.OnStateChanged = [this](comp::TControl& c) { accessibility_->StateChanged(c); };
+    host_.OnAnnounce = [this](const std::string& text) { accessibility_->Say(text); };
 }
 
 FormWindow::~FormWindow()
@@ -75,6 +76,7 @@ FormWindow::~FormWindow()
     host_.OnMark = nullptr;
     host_.OnFocusChanged = nullptr;
     host_.OnStateChanged = nullptr;
+    host_.OnAnnounce = nullptr;
     host_.OnCloseRequested = nullptr;
 }
 

@@ -27,12 +27,24 @@ comp::TKey MapKey(const QKeyEvent& event)
     case Qt::Key_Return:
     case Qt::Key_Enter: return TKey::Enter;
     case Qt::Key_Escape: return TKey::Escape;
+    case Qt::Key_Insert: return TKey::Insert;
+    case Qt::Key_C: return TKey::C;
+    case Qt::Key_V: return TKey::V;
     default: break;
     }
     // Printable keys carry their (upper-case) code point as the key code; Qt's own keys start
     // at 0x01000000.
-    if (key > 0 && key < 0x10000 && QChar(static_cast<char16_t>(key)).isLetterOrNumber())
+    if (key > 0 && key < 0x10000 && QChar(static_cast<char16_t>(key)).isLetterOrNumber()) {
+        // A layout that writes no Latin letter there (Cyrillic): Ctrl+C and Ctrl+V by the key's
+        // place, as every program takes them; the scan codes are the X server's (evdev + 8).
+        if (key >= 0x80 && (event.modifiers() & Qt::ControlModifier)) {
+            if (event.nativeScanCode() == 54)
+                return TKey::C;
+            if (event.nativeScanCode() == 55)
+                return TKey::V;
+        }
         return TKey::Letter;
+    }
     return TKey::Other;
 }
 

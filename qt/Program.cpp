@@ -23,9 +23,11 @@
 
 #include "components/SysUtils.h"
 #include "host/Accessible.h"
+#include "host/Clipboard.h"
 #include "host/Platform.h"
 #include "host/Program.h"
 #include "host/Resources.h"
+#include "logic/ColourCode.h"
 #include "logic/Spoken.h"
 #include "qt/FormWindow.h"
 #include "qt/IconPixels.h"
@@ -346,6 +348,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks)
     qt::QtPlatform platform;
     host::Program program(platform, exe);
     host::SetSpokenWords({SpokenValue, MixText});
+    host::SetClipboardWords({CopyCode, PasteCode, SpokenCopied, SpokenPasted});
     // Set before any window (the main window or the start-up box) is shown.
     const auto setIcon = [] { QApplication::setWindowIcon(EmbeddedIcon()); };
     QuitOnTerminationSignals(&app);

@@ -5,6 +5,7 @@
 #include <QTimerEvent>
 
 #include "qt/BoxWindow.h"
+#include "qt/Clipboard.h"
 #include "qt/FormWindow.h"
 #include "host/WindowFrame.h"
 
@@ -90,5 +91,14 @@ std::string QtPlatform::LowerCase(const std::string& utf8) const
 {
     return QString::fromStdString(utf8).toLower().toStdString();
 }
+
+bool QtPlatform::WriteClipboardText(const std::string& text) { return WriteClipboard(text); }
+
+void QtPlatform::ReadClipboardText(std::function<void(std::optional<std::string>)> receive)
+{
+    receive(ReadClipboard());
+}
+
+void QtPlatform::Alert() { QApplication::beep(); }
 
 } // namespace qt

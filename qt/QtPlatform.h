@@ -51,6 +51,10 @@ public:
     void Run(comp::TForm& mainForm) override;
     // Qt's full Unicode case mapping (QString::toLower).
     std::string LowerCase(const std::string& utf8) const override;
+    // The desktop's clipboard (qt/Clipboard.h) and the desktop's beep.
+    bool WriteClipboardText(const std::string& text) override;
+    void ReadClipboardText(std::function<void(std::optional<std::string>)> receive) override;
+    void Alert() override;
 
     FormWindow* WindowOf(const comp::TForm& form) const;
     // The density the boxes are laid out at: the one the main window follows.

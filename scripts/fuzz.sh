@@ -10,7 +10,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build=${RGB_FUZZ_BUILD_DIR:-$top/build-fuzz}
-targets=(fuzz_form fuzz_jpeg)
+targets=(fuzz_form fuzz_jpeg fuzz_code)
 
 # fuzzer-no-link instruments every object for coverage without pulling in libFuzzer's main(),
 # which would clash with the program's and the tests'; the fuzz targets add -fsanitize=fuzzer.

@@ -16,7 +16,7 @@ packages=(
 # Wayland compositor, input tools and X resources, the screen-reader bus, the desktop-file and
 # AppStream validators.
 test_packages=(
-  xvfb xauth openbox weston x11-utils x11-xserver-utils xdotool imagemagick
+  xvfb xauth openbox weston x11-utils x11-xserver-utils xdotool imagemagick xclip
   at-spi2-core python3-pyatspi dbus-daemon
   desktop-file-utils appstream man-db
 )

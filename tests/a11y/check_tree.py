@@ -182,6 +182,13 @@ def main():
     subprocess.run(["xdotool", "key", "space"], check=True)
     check(wait_for(lambda: not states(grey).contains(pyatspi.STATE_CHECKED)), "a second Space clears it")
 
+    # A copy is told as the window's description (Qt 6.4's bridge has no announcement).
+    subprocess.run(["xdotool", "key", "ctrl+c"], check=True)
+    check(wait_for(lambda: window.description == "Скопировано: #000000"),
+          f"the window tells what was copied, got {window.description!r}")
+    check(wait_for(lambda: saw("object:property-change:accessible-description", TITLE)),
+          "the copy is announced")
+
 
 if __name__ == "__main__":
     try:

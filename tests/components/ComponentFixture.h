@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A bare form of the tests' own on the headless platform, for rules that need only a control or
-// two; the real window comes from support/HeadlessForm.h.
+// two; the real window comes from testsupport/HeadlessForm.h.
 #include <gtest/gtest.h>
 
 #include <memory>

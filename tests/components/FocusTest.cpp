@@ -2,7 +2,7 @@
 // Keyboard focus on the real window: the first activation, Tab and arrow traversal, and the keys
 // that must do nothing. Every focus move is one notification to the window, in order.
 #include "ComponentFixture.h"
-#include "support/HeadlessForm.h"
+#include "testsupport/HeadlessForm.h"
 
 using namespace comp;
 using namespace component_tests;
@@ -177,6 +177,10 @@ TEST_F(Focus, LetterKeysDoNothingWhereverTheFocusIs)
         Key(TKey::Letter);
         Key(TKey::Letter, ssAlt);
         Key(TKey::Letter, ssShift);
+        // The clipboard's keys are the host core's; on the form they are letters like any other.
+        for (TKey key : {TKey::C, TKey::V, TKey::Insert})
+            for (TShiftState shift : {0u, unsigned(ssCtrl), unsigned(ssShift), unsigned(ssAlt)})
+                Key(key, shift);
         EXPECT_EQ(Focused(), stop);
         EXPECT_TRUE(Moves().empty()) << "on " << stop;
         EXPECT_EQ(State(), before) << "on " << stop;

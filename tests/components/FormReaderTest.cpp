@@ -6,7 +6,7 @@
 
 #include "ComponentFixture.h"
 #include "components/FormReader.h"
-#include "support/HeadlessForm.h"
+#include "testsupport/HeadlessForm.h"
 
 using namespace comp;
 using namespace component_tests;

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "ComponentFixture.h"
-#include "support/HeadlessForm.h"
+#include "testsupport/HeadlessForm.h"
 
 using namespace comp;
 using namespace component_tests;

@@ -11,19 +11,8 @@
 #   caption is.
 set -uo pipefail
 exe=$1
-work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS WAYLAND_DISPLAY XDG_SESSION_TYPE
-. "$(dirname "$0")/../../scripts/lib/display.sh"
-cleanup() {
-  stop_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-passes=0
-fail() { echo "FAIL: $*"; [ -f "$work/app.log" ] && cat "$work/app.log"; failures=$((failures + 1)); }
-pass() { passes=$((passes + 1)); }
+. "$(dirname "$0")/../../scripts/lib/testing.sh"
 
 # Copies of the program under other file names (the name is the taskbar name).
 cp "$exe" "$work/Программа" && cp "$exe" "$work/Über"
@@ -124,5 +113,4 @@ done <<'ROWS'
 Über STRING
 ROWS
 
-echo "desktop: $passes passed, $failures failed"
-[ "$failures" = 0 ]
+summary desktop

@@ -6,34 +6,14 @@
 # switch runs, as quiet.
 set -uo pipefail
 exe=$1
-work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
-. "$(dirname "$0")/../../scripts/lib/display.sh"
-cleanup() {
-  [ -n "${other_pid:-}" ] && kill "$other_pid" 2>/dev/null
-  stop_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/app.log" ] && cat "$work/app.log"; exit 1; }
+. "$(dirname "$0")/../../scripts/lib/testing.sh"
+stop_at_failure=yes
 
 start_xvfb || fail "Xvfb did not start"
 start_openbox || fail "openbox did not start"
 
 unset QT_QPA_PLATFORM
-"$exe" >"$work/app.log" 2>&1 &
-app_pid=$!
-sleep 1; kill -0 "$app_pid" || { wait "$app_pid"; fail "program ended at start with $?"; }
-win=$(timeout 10 xdotool search --sync --onlyvisible --name 'RGB' | head -n1) || fail "no window"
-[ -n "$win" ] || fail "no window"
-sleep 0.3
-
-client_area "$win"
-expect_pixel() { # x y want what
-  local got
-  for _ in $(seq 40); do got=$(pixel "$1" "$2"); [ "$got" = "$3" ] && return 0; sleep 0.05; done
-  fail "$4: pixel $1,$2 is $got, expected $3"
-}
+open_program "$exe"
 
 # Window manager hints: move and close only, fixed size; frame at 223,115.
 xprop -id "$win" _MOTIF_WM_HINTS | grep -q '0x3, 0x24' || fail "motif hints: $(xprop -id "$win" _MOTIF_WM_HINTS)"
@@ -75,22 +55,17 @@ expect_pixel 100 100 "0,0,0" "Space reached the restored switch and stopped its 
 expect_pixel 8 352 "0,0,0" "the focused button's default frame"
 xmessage -geometry +700+600 other >"$work/other.log" 2>&1 &
 other_pid=$!
+helpers+=("$other_pid")
 other=$(timeout 10 xdotool search --sync --onlyvisible --class xmessage | head -n1) || fail "no second window"
 xdotool windowactivate --sync "$other"
 expect_pixel 8 352 "255,255,255" "no default frame while another window is active"
-kill "$other_pid"; wait "$other_pid" 2>/dev/null; other_pid=
+end_helper "$other_pid"
 xdotool windowactivate --sync "$win"
 expect_pixel 8 352 "0,0,0" "the default frame back with the activation"
 
-xdotool key alt+F4
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app_pid" 2>/dev/null && fail "still running after Alt+F4"
-wait "$app_pid"; rc=$?
-app_pid=
-[ "$rc" = 0 ] || fail "exit code $rc"
-# A run without faults prints nothing: no warning from Qt (as the one it gives when its
+# Alt+F4 ends it with exit code 0. A run without faults prints nothing: no warning from Qt (as the one it gives when its
 # application object is made on a thread other than the one it took for the main thread).
-[ ! -s "$work/app.log" ] || fail "the program printed something"
+close_with_alt_f4
 
 # Closed while every switch runs: the timers end with the window, quietly (Qt warned of each
 # timer stopped twice).
@@ -106,11 +81,5 @@ for at in "380 232" "380 264" "380 297" "14 332"; do
 done
 sleep 1.2
 [ "$(pixel 100 100)" != "0,0,0" ] || fail "no switch climbs"
-xdotool key alt+F4
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app_pid" 2>/dev/null && fail "still running after Alt+F4 with the switches on"
-wait "$app_pid"; rc=$?
-app_pid=
-[ "$rc" = 0 ] || fail "exit code $rc with the switches on"
-[ ! -s "$work/app.log" ] || fail "the program printed something at the close with the switches on"
+close_with_alt_f4 "with the switches on"
 echo "e2e: 2 passed, 0 failed"

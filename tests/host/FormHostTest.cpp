@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/FormHost.h"
-#include "support/HeadlessForm.h"
+#include "testsupport/HeadlessForm.h"
 #include "support/RowName.h"
 
 using namespace comp;

@@ -10,7 +10,7 @@
 #include "host/Accessible.h"
 #include "host/WindowFrame.h"
 #include "logic/Spoken.h"
-#include "support/HeadlessForm.h"
+#include "testsupport/HeadlessForm.h"
 #include "support/RowName.h"
 
 using namespace comp;

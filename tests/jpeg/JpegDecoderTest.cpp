@@ -2,7 +2,7 @@
 #include "components/jpeg/JpegDecoder.h"
 
 #include "components/SysUtils.h"
-#include "JpegFixtures.h"
+#include "testsupport/JpegFixtures.h"
 
 #include <gtest/gtest.h>
 

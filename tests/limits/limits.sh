@@ -12,20 +12,10 @@ set -uo pipefail
 exe=$1
 golden=$2
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE
-. "$here/../../scripts/lib/display.sh"
-cleanup() {
-  stop_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-passes=0
+. "$here/../../scripts/lib/testing.sh"
+log_bytes=2000 # of the program's output, shown with a failure
 skipped=0
-fail() { echo "FAIL: $*"; [ -f "$work/app.log" ] && head -c 2000 "$work/app.log"; failures=$((failures + 1)); }
-pass() { passes=$((passes + 1)); }
 # AddressSanitizer reserves terabytes of address space before main() and stacks of its own for
 # every thread: the memory steps measure it, not the program, and are left out there.
 asan=no
@@ -69,12 +59,7 @@ os.execv(sys.argv[3], [sys.argv[3]])' "$limit" "$value" "$exe" >"$work/app.log" 
       [ "$painted" = yes ] && break
       sleep 0.25
     done
-    kill -TERM "$app_pid"
-    for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-    if kill -0 "$app_pid" 2>/dev/null; then
-      fail "$name: still running 5 s after SIGTERM"; kill -KILL "$app_pid"; wait "$app_pid" 2>/dev/null
-    else
-      wait "$app_pid"; rc=$?
+    if stop_program TERM 5 "$name: still running 5 s after SIGTERM"; then
       # A thread or an image that could not be had after the map is refused then, with exit 1.
       if [ "$rc" = 1 ] && [ "$want" = either ] && grep -q "^rgbmodel: " "$work/app.log"; then pass
       elif [ "$want" = refused ]; then fail "$name: a window, expected a refusal"
@@ -111,5 +96,4 @@ files_64 n 64 window -
 stack_32g s 33554432 refused ulimit+-s
 ROWS
 
-echo "limits: $passes passed, $failures failed, $skipped skipped"
-[ "$failures" = 0 ]
+summary limits "$skipped skipped"

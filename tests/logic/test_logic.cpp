@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "logic/Rgb.h"
-#include "support/HeadlessForm.h"
 #include "support/RowName.h"
+#include "testsupport/HeadlessForm.h"
 
 using namespace comp;
 using testing_support::HeadlessForm;

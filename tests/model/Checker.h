@@ -8,11 +8,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility> // support/HeadlessForm.h uses std::exchange without it
+#include <utility> // testsupport/HeadlessForm.h uses std::exchange without it
 
 #include "Model.h"
 #include "Steps.h"
-#include "support/HeadlessForm.h"
+#include "testsupport/HeadlessForm.h"
 
 namespace model_check {
 

@@ -36,6 +36,9 @@ const char* KeyName(TKey k)
     case TKey::Enter: return "Enter";
     case TKey::Escape: return "Escape";
     case TKey::Letter: return "Letter";
+    case TKey::Insert: return "Insert";
+    case TKey::C: return "C";
+    case TKey::V: return "V";
     }
     return "Other";
 }

@@ -7,8 +7,10 @@
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -19,6 +21,8 @@
 #include <vector>
 
 #include "host/Accessible.h"
+#include "host/Clipboard.h"
+#include "logic/ColourCode.h"
 #include "logic/Spoken.h"
 #include "qt/Accessibility.h"
 #include "qt/BoxWindow.h"
@@ -46,13 +50,14 @@ struct MapCase {
     Qt::KeyboardModifiers modifiers;
     TKey expected;
     TShiftState shift;
+    quint32 scanCode = 0; // the X server's key code, where the row depends on the key's place
 };
 
 class KeyMapping : public testing::TestWithParam<MapCase> {};
 
 TEST_P(KeyMapping, QtKeyToLayerKey)
 {
-    const QKeyEvent e(QEvent::KeyPress, GetParam().key, GetParam().modifiers);
+    const QKeyEvent e(QEvent::KeyPress, GetParam().key, GetParam().modifiers, GetParam().scanCode, 0, 0);
     EXPECT_EQ(qt::MapKey(e), GetParam().expected);
     EXPECT_EQ(qt::MapShift(e), GetParam().shift);
 }
@@ -67,6 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
                     MapCase{"LatinLetterWithAlt", Qt::Key_A, Qt::AltModifier, TKey::Letter, ssAlt},
                     MapCase{"Digit", Qt::Key_7, {}, TKey::Letter, 0},
                     MapCase{"CyrillicLetter", 0x0416, {}, TKey::Letter, 0},
+                    MapCase{"CtrlC", Qt::Key_C, Qt::ControlModifier, TKey::C, ssCtrl},
+                    MapCase{"CtrlV", Qt::Key_V, Qt::ControlModifier, TKey::V, ssCtrl},
+                    MapCase{"CtrlInsert", Qt::Key_Insert, Qt::ControlModifier, TKey::Insert, ssCtrl},
+                    MapCase{"ShiftInsert", Qt::Key_Insert, Qt::ShiftModifier, TKey::Insert, ssShift},
+                    // The Russian layout writes С and М on the C and V keys.
+                    MapCase{"CtrlOnCyrillicEsIsC", 0x0421, Qt::ControlModifier, TKey::C, ssCtrl, 54},
+                    MapCase{"CtrlOnCyrillicEmIsV", 0x041C, Qt::ControlModifier, TKey::V, ssCtrl, 55},
+                    MapCase{"CyrillicEsAloneIsALetter", 0x0421, {}, TKey::Letter, 0, 54},
+                    MapCase{"CtrlOnAnotherCyrillicLetter", 0x0416, Qt::ControlModifier, TKey::Letter, ssCtrl, 39},
                     MapCase{"Punctuation", Qt::Key_Comma, {}, TKey::Other, 0},
                     MapCase{"FunctionKeyWithCtrlAndMeta", Qt::Key_F1, Qt::ControlModifier | Qt::MetaModifier,
                             TKey::Other, ssCtrl}),
@@ -143,6 +157,7 @@ protected:
         form.reset();
         SetPlatform(nullptr);
         host::SetSpokenWords({});
+        host::SetClipboardWords({});
     }
 
     std::string NameOf(QAccessibleInterface* iface) const
@@ -321,6 +336,42 @@ TEST_F(QtHost, ASliderSaysBothFormsAndEveryChangeIsHeardInOrder)
     ASSERT_EQ(focus.size(), 1u);
     EXPECT_EQ(focus[0].type, QAccessible::Focus);
     EXPECT_EQ(focus[0].who, "ScrollBar2");
+}
+
+TEST_F(QtHost, TheClipboardKeysUseQtsClipboardAndReadersHearWhatACopyPutThere)
+{
+    host::SetClipboardWords({CopyCode, PasteCode, SpokenCopied, SpokenPasted});
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QTest::keyClick(window.get(), Qt::Key_End);
+    TakeHeard();
+    QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(QClipboard::Clipboard), "#FF0000");
+    EXPECT_EQ(Tree()->text(QAccessible::Description), QString::fromUtf8("Скопировано: #FF0000"));
+    const std::vector<Heard> h = TakeHeard();
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0].type, QAccessible::DescriptionChanged);
+    EXPECT_EQ(h[0].who, "window");
+
+    // Another program's code: all three sliders move, each heard as its own value.
+    clipboard->setText(" #00ff80\n", QClipboard::Clipboard);
+    QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form->ScrollBar1->Position(), 0);
+    EXPECT_EQ(form->ScrollBar2->Position(), 255);
+    EXPECT_EQ(form->ScrollBar3->Position(), 128);
+    EXPECT_EQ(Node(form->ScrollBar3)->text(QAccessible::Description), "128 = 80");
+    EXPECT_EQ(Tree()->text(QAccessible::Description),
+              QString::fromUtf8("красный 0 = 0, зелёный 255 = FF, синий 128 = 80"));
+
+    // No code, and a clipboard with no text: nothing moves, no box.
+    clipboard->setText("hello", QClipboard::Clipboard);
+    QTest::keyClick(window.get(), Qt::Key_Insert, Qt::ShiftModifier);
+    auto* picture = new QMimeData;
+    picture->setData("image/png", QByteArray("\x89PNG", 4));
+    clipboard->setMimeData(picture, QClipboard::Clipboard);
+    QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(CopyCode(*form), "#00FF80");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(form->ActiveControl(), form->ScrollBar1);
 }
 
 TEST_F(QtHost, AReadersActionsGoThroughTheControls)

@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "render/MessageBoxView.h"
-#include "tests/render/Png.h"
-#include "tests/render/RenderedWindow.h"
+#include "testsupport/Png.h"
+#include "testsupport/RenderedWindow.h"
 #include "tests/render/WindowStates.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "render/ClassicFace.h"
 #include "render/Painters.h"
-#include "tests/render/RenderedWindow.h"
+#include "testsupport/RenderedWindow.h"
 #include "tests/support/RowName.h"
 
 namespace {

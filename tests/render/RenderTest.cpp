@@ -13,7 +13,7 @@
 
 #include "render/Canvas.h"
 #include "render/FormPainter.h"
-#include "tests/render/RenderedWindow.h"
+#include "testsupport/RenderedWindow.h"
 #include "tests/render/WindowStates.h"
 
 namespace {

@@ -6,25 +6,12 @@
 # its grace period.
 set -uo pipefail
 exe=$1
-work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work/xdg && mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE
-. "$(dirname "$0")/../../scripts/lib/display.sh"
-bus_pid=
-cleanup() {
-  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
-  stop_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-passes=0
-fail() { echo "FAIL: $*"; [ -f "$work/app.log" ] && cat "$work/app.log"; failures=$((failures + 1)); }
-pass() { passes=$((passes + 1)); }
+. "$(dirname "$0")/../../scripts/lib/testing.sh"
 
 start_xvfb || { echo "FAIL: Xvfb did not start"; exit 1; }
 python3 "$(dirname "$0")/silent_bus.py" "$work/silent-bus" 170 &
-bus_pid=$!
+helpers+=($!)
 for _ in $(seq 100); do [ -S "$work/silent-bus" ] && break; sleep 0.05; done
 
 # name, signal, the session bus, and whether the program's output must be empty (a bus that does
@@ -35,14 +22,8 @@ while read -r name signal bus quiet; do
   win=$(timeout 10 xdotool search --sync --onlyvisible --name 'RGB' | head -n1)
   if [ -z "$win" ]; then fail "$name: no window"; kill -KILL "$app_pid"; wait "$app_pid" 2>/dev/null; continue; fi
   sleep 0.5
-  kill -"$signal" "$app_pid"
   # 2 s of grace, and room for a loaded machine.
-  for _ in $(seq 160); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-  if kill -0 "$app_pid" 2>/dev/null; then
-    fail "$name: still running 8 s after SIG$signal"
-    kill -KILL "$app_pid"; wait "$app_pid" 2>/dev/null
-  else
-    wait "$app_pid"; rc=$?
+  if stop_program "$signal" 8 "$name: still running 8 s after SIG$signal"; then
     if [ "$rc" != 0 ]; then fail "$name: exit code $rc, expected 0"
     elif [ "$quiet" = quiet ] && [ -s "$work/app.log" ]; then fail "$name: the program printed something"
     else pass; fi
@@ -57,5 +38,4 @@ sigint_silent_bus INT silent-bus -
 sighup_silent_bus HUP silent-bus -
 ROWS
 
-echo "signals: $passes passed, $failures failed"
-[ "$failures" = 0 ]
+summary signals

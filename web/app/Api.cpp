@@ -35,6 +35,19 @@ EMSCRIPTEN_KEEPALIVE int rgb_pointer(int surface, int kind, int x, int y)
 
 EMSCRIPTEN_KEEPALIVE void rgb_timer(int id) { web::ThePlatform().Timer(id); }
 
+// The page's clipboard events: a copy (`text` unused), or a paste with the clipboard's text
+// (null when it held none).
+EMSCRIPTEN_KEEPALIVE void rgb_clipboard(int paste, const char* text)
+{
+    if (paste)
+        web::ThePlatform().PasteEvent(text ? std::optional<std::string>(text) : std::nullopt);
+    else
+        web::ThePlatform().CopyEvent();
+}
+
+// A colour code from the page's address ("#FF8000"); anything else is ignored.
+EMSCRIPTEN_KEEPALIVE void rgb_open_code(const char* text) { web::ThePlatform().OpenCode(text ? text : ""); }
+
 EMSCRIPTEN_KEEPALIVE void rgb_page_active(int active) { web::ThePlatform().PageActive(active != 0); }
 
 EMSCRIPTEN_KEEPALIVE void rgb_control_action(int index, int action, int value)

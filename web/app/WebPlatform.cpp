@@ -8,7 +8,9 @@
 #include "Page.h"
 #include "WindowLayouts.h"
 #include "host/Accessible.h"
+#include "host/Clipboard.h"
 #include "host/WindowFrame.h"
+#include "logic/ColourCode.h"
 #include "logic/Spoken.h"
 #include "logic/Unit1.h"
 
@@ -49,12 +51,15 @@ void WebPlatform::FormCreated(comp::TForm& form)
         return; // one window: the main form
     host_ = std::make_unique<host::FormHost>(form);
     host_->OnCloseRequested = [this] { closeRequested_ = true; };
+    host_->OnAnnounce = [](const std::string& text) { page::Announce(text); };
 }
 
 void WebPlatform::FormDestroying(comp::TForm& form)
 {
-    if (host_ && &host_->Form() == &form)
+    if (host_ && &host_->Form() == &form) {
+        clipboard_.Forget();
         host_.reset();
+    }
 }
 
 void WebPlatform::Run(comp::TForm& form)
@@ -75,6 +80,7 @@ int WebPlatform::Start(int ppi, const std::optional<std::string>& formOverride)
     holdControls_ = true;
     program_.emplace(*this, "rgbmodel.wasm");
     host::SetSpokenWords({SpokenValue, MixText});
+    host::SetClipboardWords({CopyCode, PasteCode, SpokenCopied, SpokenPasted});
     const host::ResourceTable files = EmbeddedFiles();
     host::FormSource source{[files] { return files.FormText(); }, files.Pictures(), ppi_};
     // Once the form is read the page picks the density the window is laid out for, from the
@@ -105,7 +111,7 @@ int WebPlatform::Start(int ppi, const std::optional<std::string>& formOverride)
 
 void WebPlatform::Key(int surface, bool down, int key, unsigned shift)
 {
-    const auto k = static_cast<comp::TKey>(std::clamp(key, 0, static_cast<int>(comp::TKey::Letter)));
+    const auto k = static_cast<comp::TKey>(std::clamp(key, 0, static_cast<int>(comp::LastKey)));
     if (boxes_.Showing()) {
         if (surface == page::BoxSurface)
             boxes_.Key(down, k, shift);
@@ -146,6 +152,33 @@ void WebPlatform::ControlAction(int index, int action, int value)
 {
     if (running_ && !boxes_.Showing())
         comp::Dispatch([&] { DoPageAction(*Form1, index, static_cast<PageAction>(action), value); });
+    AfterEvent();
+}
+
+void WebPlatform::CopyEvent()
+{
+    if (running_ && !boxes_.Showing())
+        host_->Copy();
+    AfterEvent();
+}
+
+void WebPlatform::PasteEvent(std::optional<std::string> text)
+{
+    if (running_ && !boxes_.Showing())
+        clipboard_.Pasted(std::move(text), [this] { host_->Paste(); });
+    AfterEvent();
+}
+
+void WebPlatform::OpenCode(const std::string& text)
+{
+    if (running_ && !boxes_.Showing() && Form1) {
+        // "#FF8000" as it stands, or what follows the '#' ("#rgb(255, 128, 0)").
+        const std::string bare = !text.empty() && text.front() == '#' ? text.substr(1) : text;
+        comp::Dispatch([&] {
+            if (!PasteCode(*Form1, text))
+                PasteCode(*Form1, bare);
+        });
+    }
     AfterEvent();
 }
 
@@ -218,6 +251,7 @@ void WebPlatform::EndProgram(int code)
 {
     running_ = false;
     closeRequested_ = endPending_ = false;
+    address_.Reset();
     timers_.StopAll();
     // The forms go, then the components are back on the headless platform.
     program_.reset();
@@ -252,8 +286,11 @@ void WebPlatform::AfterEvent()
         EndProgram(1);
         return;
     }
-    if (running_)
+    if (running_) {
         PresentWindow();
+        if (Form1)
+            address_.Follow(CopyCode(*Form1));
+    }
     boxes_.Present();
     // The page's controls follow every change of what they describe, whatever caused it.
     if (holdControls_)

@@ -5,12 +5,14 @@
 // canvases. The page forwards pointer, key, focus and timer events to the C API (Api.cpp), which
 // hands them here; each event runs through the component layer and then AfterEvent() shows what
 // it marked, so the page needs no paint loop.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "Boxes.h"
 #include "BrowserTimers.h"
+#include "PageClipboard.h"
 #include "Pointer.h"
 #include "WindowChrome.h"
 #include "host/FormHost.h"
@@ -34,6 +36,12 @@ public:
     // The box opens now and the handler that failed returns; the window takes no input until
     // it is closed.
     void ShowException(const std::string& title, const std::string& text) override;
+    // The page's copy and paste events (PageClipboard.h); no alert sound on the page.
+    bool WriteClipboardText(const std::string& text) override { return clipboard_.Write(text); }
+    void ReadClipboardText(std::function<void(std::optional<std::string>)> receive) override
+    {
+        clipboard_.Read(std::move(receive));
+    }
 
     // ------------------------------------------------------------------------ from the page
 
@@ -50,6 +58,13 @@ public:
     // What a screen reader asked of a control through its HTML control (PageAction).
     void ControlAction(int index, int action, int value);
     void RefuseTimers(unsigned n) { timers_.RefuseNextStarts(n); }
+    // The page's copy event that came without the copy keys (the browser's menu), and its paste
+    // event with the clipboard's text.
+    void CopyEvent();
+    void PasteEvent(std::optional<std::string> text);
+    // A code from the page's address: the sliders move to it as a paste would; anything else is
+    // left alone without a sound.
+    void OpenCode(const std::string& text);
     // The controls' description, as the page now has it: from here on every change is sent.
     const std::string& TakeControls();
 
@@ -74,6 +89,8 @@ private:
     bool closeRequested_ = false, endPending_ = false;
     bool holdControls_ = false;
     std::string sentControls_;
+    PageClipboard clipboard_;
+    AddressCode address_;
 };
 
 WebPlatform& ThePlatform();

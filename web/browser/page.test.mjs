@@ -226,11 +226,13 @@ describe('keyboard', () => {
       return !e.defaultPrevented;
     });
     assert.equal(defaultKept, true, 'a letter keeps its default action');
-    for (const key of ['a', 'ж', 'F2', '7', 'Insert']) [codes[key]] = await sent(key);
+    // C, V and Insert are keys of their own (the clipboard's, with Ctrl or Shift); alone they
+    // do nothing either. The Cyrillic С on the C key is a letter like any other without Ctrl.
+    for (const key of ['a', 'ж', 'с', 'F2', '7', 'Insert', 'c', 'v']) [codes[key]] = await sent(key);
     assert.deepEqual(await values(page), [255, 0, 0]);
     assert.equal(await focusedName(page), 'Красный');
-    assert.equal(codes.a, codes['ж'], 'every letter is one kind');
-    assert.ok(codes.F2 === codes['7'] && codes.F2 === codes.Insert, 'every other key is one kind');
+    assert.ok(codes.a === codes['ж'] && codes.a === codes['с'], 'every other letter is one kind');
+    assert.equal(codes.F2, codes['7'], 'every other key is one kind');
     assert.notEqual(codes.a, codes.F2);
 
     [codes.Tab] = await sent('Tab');
@@ -253,11 +255,22 @@ describe('keyboard', () => {
     [codes.Escape] = await sent('Escape');
     assert.equal(await page.isHidden('#box-layer'), true);
 
-    // Fourteen keys of their own kinds, fourteen codes: none of the window's keys shares another's.
+    // Seventeen keys of their own kinds, seventeen codes: none of the window's keys shares another's.
     const kinds = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'PageUp', 'PageDown', 'Home', 'End', 'Tab', 'Space',
-      'Enter', 'Escape', 'a', 'F2'];
+      'Enter', 'Escape', 'a', 'F2', 'Insert', 'c', 'v'];
     assert.ok(kinds.every((k) => Number.isInteger(codes[k])), JSON.stringify(codes));
     assert.equal(new Set(kinds.map((k) => codes[k])).size, kinds.length, JSON.stringify(codes));
+
+    // With Ctrl, the Cyrillic С and М a Russian layout writes on the C and V keys are C and V.
+    const byPlace = await page.evaluate(() => {
+      window.rgbPage.keysSent = [];
+      for (const [key, code] of [['с', 'KeyC'], ['м', 'KeyV'], ['ж', 'Semicolon']]) {
+        document.activeElement.dispatchEvent(new KeyboardEvent('keydown', { key, code, ctrlKey: true, bubbles: true, cancelable: true }));
+        document.activeElement.dispatchEvent(new KeyboardEvent('keyup', { key, code, ctrlKey: true, bubbles: true, cancelable: true }));
+      }
+      return window.rgbPage.keysSent;
+    });
+    assert.deepEqual(byPlace, [codes.c, codes.v, codes.a]);
   }));
 
   test('the reset button returns all three sliders to 0', () => onPage({}, async ({ page }) => {

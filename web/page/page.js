@@ -16,8 +16,12 @@
   const KEY_OF_NAME = {
     ArrowLeft: KEY.Left, ArrowRight: KEY.Right, ArrowUp: KEY.Up, ArrowDown: KEY.Down,
     PageUp: KEY.PageUp, PageDown: KEY.PageDown, Home: KEY.Home, End: KEY.End, Tab: KEY.Tab,
-    ' ': KEY.Space, Spacebar: KEY.Space, Enter: KEY.Enter, Escape: KEY.Escape,
+    ' ': KEY.Space, Spacebar: KEY.Space, Enter: KEY.Enter, Escape: KEY.Escape, Insert: KEY.Insert,
+    c: KEY.C, C: KEY.C, v: KEY.V, V: KEY.V,
   };
+  // The clipboard's letters where the layout writes another script's letter on their keys
+  // (С and М on a Russian keyboard): Ctrl+C and Ctrl+V by the key's place.
+  const KEY_OF_PLACE = { KeyC: KEY.C, KeyV: KEY.V };
   const WINDOW = 0, BOX = 1;
   // A fingertip's width in CSS pixels (about 7 mm), which a control's touch zone reaches for.
   const FINGER_CSS_PX = 28;
@@ -29,7 +33,10 @@
 
   function keyCode(e) {
     if (Object.prototype.hasOwnProperty.call(KEY_OF_NAME, e.key)) return KEY_OF_NAME[e.key];
-    if (e.key && e.key.length === 1 && /\p{L}/u.test(e.key)) return KEY.Letter;
+    if (e.key && e.key.length === 1 && /\p{L}/u.test(e.key)) {
+      if (e.ctrlKey && !/[A-Za-z]/.test(e.key) && Object.prototype.hasOwnProperty.call(KEY_OF_PLACE, e.code)) return KEY_OF_PLACE[e.code];
+      return KEY.Letter;
+    }
     return KEY.Other;
   }
   const shiftState = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
@@ -268,6 +275,14 @@
       this.window = new Surface(this, WINDOW, $('window'), $('window-canvas'));
       this.box = new Surface(this, BOX, $('box'), $('box-canvas'));
       this.boxOpen = false;
+      this.copied = null;       // what the copy keys copied, for the copy event that follows them
+      this.code = null;         // the mix's code once it changed: the address shows it
+
+      // The clipboard is the browser's copy and paste events (no permission asked, and they work
+      // from disk): the program's copy waits here for the event the browser fires after the keys.
+      document.addEventListener('copy', (e) => this.onCopy(e));
+      document.addEventListener('paste', (e) => this.onPaste(e));
+      window.addEventListener('hashchange', () => this.openCode());
 
       $('restart').addEventListener('click', () => this.start());
       const ok = $('box-ok');
@@ -328,6 +343,8 @@
       const code = this.call('_rgb_start', Math.round(96 * this.dpr), formText);
       performance.mark('rgb-started');
       if (formText) module._free(formText);
+      // The page's address may name a colour to start from (index.html#FF8000).
+      this.openCode();
       await new Promise((resolve) => requestAnimationFrame(() => {
         if (page.firstFrame === null) page.firstFrame = performance.now();
         resolve();
@@ -363,6 +380,8 @@
       $('touch-zones').replaceChildren();
       this.controls = [];
       this.screen = null;
+      this.copied = null;
+      this.code = null;
     }
 
     // Every call into the program. An error that escapes it (a trap in the module: the program
@@ -449,6 +468,67 @@
           : 'Программа завершена из-за ошибки при запуске.';
       $('ended').hidden = false;
       $('restart').focus({ preventScroll: true });
+    }
+
+    clipboardOut(text) {
+      this.copied = text;
+    }
+
+    announce(text) {
+      // Emptied first, so that the same words said twice are heard twice.
+      const live = $('announce');
+      live.textContent = '';
+      setTimeout(() => { live.textContent = text; }, 50);
+    }
+
+    // The address follows the mix, replaced in place: no history entry per step.
+    codeChanged(code) {
+      this.code = code;
+      try {
+        history.replaceState(history.state, '', '#' + code.slice(1));
+      } catch (_) { /* a page whose address cannot change (a sandboxed frame) keeps it */ }
+    }
+
+    openCode() {
+      if (!this.running || !location.hash) return;
+      let text;
+      try { text = decodeURIComponent(location.hash); } catch (_) { return; }
+      if (this.code !== null && text.toUpperCase() === this.code) return;
+      this.callText('_rgb_open_code', text);
+    }
+
+    onCopy(e) {
+      if (!this.running || this.boxOpen || !$('window').contains(document.activeElement)) return;
+      // A copy without the keys (the browser's own menu) asks the program now.
+      if (this.copied === null) this.call('_rgb_clipboard', 0, 0);
+      const text = this.copied;
+      this.copied = null;
+      if (text === null || !e.clipboardData) return;
+      e.clipboardData.setData('text/plain', text);
+      e.preventDefault();
+    }
+
+    onPaste(e) {
+      if (!this.running || this.boxOpen || !$('window').contains(document.activeElement)) return;
+      e.preventDefault();
+      const data = e.clipboardData;
+      const text = data && data.types.includes('text/plain') ? data.getData('text/plain') : null;
+      if (text === null) this.call('_rgb_clipboard', 1, 0);
+      else this.callText('_rgb_clipboard', 1, text);
+    }
+
+    // A call with a text as its last argument, in the module's memory for the call's time.
+    callText(name, ...args) {
+      if (!this.module) return 0;
+      const text = args.pop();
+      const size = this.module.lengthBytesUTF8(text) + 1;
+      const at = this.module._malloc(size);
+      this.module.stringToUTF8(text, at, size);
+      try {
+        return this.call(name, ...args, at);
+      } finally {
+        if (this.module) this.module._free(at);
+      }
     }
 
     controlsChanged(json) {
@@ -557,7 +637,10 @@
       // Tab from the window's last control, Shift+Tab from its first: the focus leaves the
       // window for the rest of the page and the browser, which go round back to the first.
       if (key === KEY.Tab && surface === WINDOW && down && this.atEndOfTabOrder(e.shiftKey)) return;
-      if (key !== KEY.Other && key !== KEY.Letter) e.preventDefault();
+      // The clipboard's keys keep their default: the browser's copy or paste event follows.
+      const clipboardKey = key === KEY.C || key === KEY.V || key === KEY.Insert;
+      if (down) this.copied = null;
+      if (key !== KEY.Other && key !== KEY.Letter && !clipboardKey) e.preventDefault();
       this.call('_rgb_key', surface, down ? 1 : 0, key, shiftState(e));
     }
 

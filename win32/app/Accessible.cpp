@@ -56,6 +56,7 @@ public:
             parent_->Release();
     }
     void Detach() { form_ = nullptr; }
+    void Say(const std::string& text) { said_ = text; }
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override
@@ -128,7 +129,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override
     {
-        return Text(child, out, [](const host::Accessible& a) { return a.description; });
+        return Text(child, out, [this](const host::Accessible& a) { return a.control ? a.description : said_; });
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override
     {
@@ -365,6 +366,7 @@ private:
     HWND hwnd_;
     comp::TForm* form_;
     IAccessible* parent_ = nullptr;
+    std::string said_;
 };
 #pragma GCC diagnostic pop
 
@@ -376,6 +378,12 @@ bool AnswerGetObject(AccessibleForm* acc, WPARAM wp, LPARAM lp, LRESULT& result)
         return false;
     result = LresultFromObject(__uuidof(IAccessible), wp, static_cast<IAccessible*>(acc));
     return true;
+}
+
+void SetAccessibleFormSaid(AccessibleForm* acc, const std::string& text)
+{
+    if (acc)
+        acc->Say(text);
 }
 
 void DetachAccessibleForm(AccessibleForm* acc)

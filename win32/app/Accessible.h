@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <oleacc.h>
 
+#include <string>
+
 #include "components/Forms.h"
 
 namespace win {
@@ -20,6 +22,9 @@ bool AnswerGetObject(AccessibleForm* acc, WPARAM wp, LPARAM lp, LRESULT& result)
 // The form is going away: every later question is answered with "not available".
 void DetachAccessibleForm(AccessibleForm* acc);
 void ReleaseAccessibleForm(AccessibleForm* acc);
+// What a reader should hear now (what a copy put on the clipboard): the client object's
+// description from here on, told as changed (EVENT_OBJECT_DESCRIPTIONCHANGE) by the caller.
+void SetAccessibleFormSaid(AccessibleForm* acc, const std::string& text);
 // The child id of a control (0 for none), for the events.
 long AccessibleChildId(const comp::TForm& form, const comp::TControl* control);
 

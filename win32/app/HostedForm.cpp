@@ -26,12 +26,17 @@ HostedForm::HostedForm(HINSTANCE instance, const WindowLook& look, comp::TForm& 
         const bool slider = dynamic_cast<comp::TScrollBar*>(&control) != nullptr;
         NotifyWinEvent(slider ? EVENT_OBJECT_VALUECHANGE : EVENT_OBJECT_STATECHANGE, hwnd, OBJID_CLIENT, id);
     };
+    host_.OnAnnounce = [this, hwnd](const std::string& text) {
+        SetAccessibleFormSaid(accessible_, text);
+        NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
+    };
 }
 
 HostedForm::~HostedForm()
 {
     host_.OnFocusChanged = nullptr;
     host_.OnStateChanged = nullptr;
+    host_.OnAnnounce = nullptr;
     host_.OnCloseRequested = nullptr;
     window_->messageHook = nullptr;
     // A screen reader may still hold the object: it outlives the form, answering nothing.

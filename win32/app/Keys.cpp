@@ -21,6 +21,10 @@ comp::TKey KeyFromVirtualKey(unsigned vk)
     case VK_SPACE: return TKey::Space;
     case VK_RETURN: return TKey::Enter;
     case VK_ESCAPE: return TKey::Escape;
+    case VK_INSERT: return TKey::Insert;
+    // The system names the keys by the Latin letter whatever the layout writes on them.
+    case 'C': return TKey::C;
+    case 'V': return TKey::V;
     default: break;
     }
     if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))

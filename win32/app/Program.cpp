@@ -4,7 +4,9 @@
 #include <objbase.h>
 
 #include "host/Accessible.h"
+#include "host/Clipboard.h"
 #include "host/Program.h"
+#include "logic/ColourCode.h"
 #include "logic/Spoken.h"
 #include "win32/app/Resources.h"
 #include "win32/app/Win32Platform.h"
@@ -36,6 +38,7 @@ int RunProgram(HINSTANCE instance, int showCommand)
     platform.SetShowCommand(showCommand);
     platform.SetApplicationTitle(comp::Application().Title());
     host::SetSpokenWords({SpokenValue, MixText});
+    host::SetClipboardWords({CopyCode, PasteCode, SpokenCopied, SpokenPasted});
 
     const host::ResourceTable files = EmbeddedFiles(instance);
     const host::FormSource source{[files] { return files.FormText(); }, files.Pictures(),

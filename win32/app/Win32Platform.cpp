@@ -2,6 +2,7 @@
 #include "win32/app/Win32Platform.h"
 
 #include "host/WindowFrame.h"
+#include "win32/app/Clipboard.h"
 #include "win32/app/HostedForm.h"
 #include "win32/app/MainWindow.h"
 
@@ -43,6 +44,26 @@ void Win32Platform::ShowException(const std::string& title, const std::string& t
         owner = windows_.begin()->second->Window().Handle();
     MessageBoxW(owner, Widen(text).c_str(), Widen(title).c_str(), MB_OK | MB_ICONERROR | MB_APPLMODAL);
 }
+
+namespace {
+HWND ClipboardOwner(const std::map<const comp::TForm*, std::unique_ptr<HostedForm>>& windows)
+{
+    const comp::TForm* main = comp::Application().MainForm();
+    auto it = main ? windows.find(main) : windows.end();
+    if (it == windows.end())
+        it = windows.begin();
+    return it == windows.end() ? nullptr : it->second->Window().Handle();
+}
+} // namespace
+
+bool Win32Platform::WriteClipboardText(const std::string& text) { return WriteClipboard(ClipboardOwner(windows_), text); }
+
+void Win32Platform::ReadClipboardText(std::function<void(std::optional<std::string>)> receive)
+{
+    receive(ReadClipboard(ClipboardOwner(windows_)));
+}
+
+void Win32Platform::Alert() { MessageBeep(MB_OK); }
 
 void Win32Platform::FormCreated(comp::TForm& form)
 {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "components/Forms.h"
@@ -34,6 +35,11 @@ public:
     // The system's message box: stop icon, one OK button, the application title as caption,
     // modal to the application's windows.
     void ShowException(const std::string& title, const std::string& text) override;
+    // The system clipboard as Unicode text (Clipboard.h), owned by the main window; the plain
+    // alert sound (MessageBeep).
+    bool WriteClipboardText(const std::string& text) override;
+    void ReadClipboardText(std::function<void(std::optional<std::string>)> receive) override;
+    void Alert() override;
     void FormCreated(comp::TForm& form) override;
     void FormDestroying(comp::TForm& form) override;
     // Shows the main window as the process was asked to start and runs the message loop until

@@ -13,7 +13,7 @@
 #include "render/ClassicFace.h"
 #include "win32/app/MainWindow.h"
 #include "win32/app/Win32Platform.h"
-#include "tests/support/HeadlessForm.h"
+#include "testsupport/HeadlessForm.h"
 #include "tests/support/TitleCases.h"
 
 namespace {

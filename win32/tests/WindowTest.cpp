@@ -329,7 +329,8 @@ TEST(KeysTest, VirtualKeysMapToTheLayersKeys)
                         {VK_HOME, TKey::Home},     {VK_END, TKey::End},      {VK_TAB, TKey::Tab},
                         {VK_SPACE, TKey::Space},   {VK_RETURN, TKey::Enter}, {VK_ESCAPE, TKey::Escape},
                         {'Q', TKey::Letter},       {'7', TKey::Letter},      {VK_SHIFT, TKey::Other},
-                        {VK_F4, TKey::Other},      {VK_INSERT, TKey::Other}};
+                        {VK_F4, TKey::Other},      {VK_INSERT, TKey::Insert},
+                        {'C', TKey::C},            {'V', TKey::V}};
     for (const Row& row : rows)
         EXPECT_EQ(win::KeyFromVirtualKey(row.vk), row.key) << row.vk;
 }

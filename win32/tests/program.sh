@@ -8,7 +8,8 @@
 # shown, closed, Move, Close), scheme (another colour scheme is followed; the session end),
 # density (a screen of 120 ppi), startup-error (the box, exit 1), installer (silent install,
 # Start-menu entry, the installed program; update and uninstall refused while it is open, silently
-# and by the box, both done once it is closed; [file] the setup file when it is not the build's).
+# and by the box, both done once it is closed; [file] the setup file when it is not the build's),
+# clipboard (colour codes out and in through the system clipboard, winprobe as the other program).
 set -uo pipefail
 case_name=$1
 build=$2
@@ -137,6 +138,52 @@ window)
   finish_program
   expect "closed: exit code" "$exit_code" "0"
   probe gone 5000 && echo "ok: no window left" || fail "a window is left"
+  ;;
+
+clipboard)
+  start_program "$build/rgbmodel.exe"
+  probe window 20000 >/dev/null
+  # End on the focused red slider, then Ctrl+C: the other program reads the code; the window's
+  # pixels are what they were.
+  probe keys 0x23 >/dev/null
+  probe capture "$(winepath -w "$tmp/before.ppm")" >/dev/null
+  probe keys 0x43+ctrl >/dev/null
+  expect "Ctrl+C: the clipboard's text" "$(field text "$(probe clipboard-get)")" "#FF0000"
+  probe capture "$(winepath -w "$tmp/after.ppm")" >/dev/null
+  cmp -s "$tmp/before.ppm" "$tmp/after.ppm" && echo "ok: the copy changed no pixel" || fail "the copy changed the window"
+  expect "the focus stayed on red" "$(field child2 "$(probe accessible)")" "slider|Красный|255 = FF|focused "
+  probe keys 0x25 0x2D+ctrl >/dev/null
+  expect "Ctrl+Insert: the clipboard's text" "$(field text "$(probe clipboard-get)")" "#FE0000"
+
+  # Codes another program put there, pasted from the button.
+  probe keys 0x09 0x09 0x09 0x09 0x09 0x09 0x09 >/dev/null
+  probe clipboard-set "  #00ff80 " >/dev/null
+  probe keys 0x56+ctrl >/dev/null
+  expect "Ctrl+V: the colour screen" "$(pixel 146 90)" "00FF80"
+  expect "Ctrl+V: green" "$(field child3 "$(probe accessible)")" "slider|Зелёный|255 = FF|"
+  expect "Ctrl+V: the button keeps the focus" "$(field child9 "$(probe accessible)")" "push button|Автовозвращение||focused "
+  probe clipboard-set "rgb(10, 20, 30)" >/dev/null
+  probe keys 0x2D+shift >/dev/null
+  expect "Shift+Insert: the colour screen" "$(pixel 146 90)" "0A141E"
+  # What a screen reader is told after the paste: the new values.
+  expect "told after the paste" "$(field description "$(probe accessible)")" "красный 10 = A, зелёный 20 = 14, синий 30 = 1E"
+
+  # No code, or no text at all: nothing moves and no box opens.
+  probe capture "$(winepath -w "$tmp/before.ppm")" >/dev/null
+  for text in "hello" "#12345" "rgb(300, 0, 0)"; do
+    probe clipboard-set "$text" >/dev/null
+    probe keys 0x56+ctrl >/dev/null
+  done
+  probe clipboard-other >/dev/null
+  probe keys 0x56+ctrl 0x2D+shift >/dev/null
+  probe capture "$(winepath -w "$tmp/after.ppm")" >/dev/null
+  cmp -s "$tmp/before.ppm" "$tmp/after.ppm" && echo "ok: the refused pastes changed no pixel" || fail "a refused paste changed the window"
+  expect "no box after the refused pastes" "$(field error "$(probe box 500)")" "no box"
+  expect "the other program's own format is left" "$(field has_text "$(probe clipboard-get)")" "0"
+
+  probe close >/dev/null
+  finish_program
+  expect "closed: exit code" "$exit_code" "0"
   ;;
 
 window-menu)

@@ -5,7 +5,7 @@
 //   winprobe window [timeout ms]      waits for the main window; its styles, place, caption,
 //                                     window menu, owner (the taskbar button's window) and icons
 //   winprobe capture <file.ppm>       the client area's pixels, as they are on screen
-//   winprobe keys <vk>[+shift|+alt]... presses and releases keys in the active window
+//   winprobe keys <vk>[+shift|+alt|+ctrl]... presses and releases keys in the active window
 //   winprobe click <x> <y>            a left click at a client point
 //   winprobe drag <x> <y> <x2> <y2>   the left button pressed at a client point, the pointer moved
 //                                     to another (the window need not reach there), released
@@ -21,6 +21,9 @@
 //   winprobe endsession               asks whether the session may end, then ends it
 //   winprobe icon <file.exe>          the program file's MAINICON (its images' sizes and colours)
 //                                     and version information
+//   winprobe clipboard-get            the clipboard's Unicode text, as another program reads it
+//   winprobe clipboard-set <text>     puts a Unicode text on the clipboard, as another program
+//   winprobe clipboard-other          puts only a format of another program's own (no text)
 //   winprobe menu [timeout ms]        whether a pop-up menu (the window menu) shows within the
 //                                     time: menu=1 or menu=0
 //   winprobe hold <file> <ms>         keeps a file open for reading, shared for reading only, as a
@@ -197,7 +200,8 @@ int Keys(int argc, char** argv)
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
         WORD modifier = 0;
-        for (const auto& [suffix, vk] : {std::pair<std::string, WORD>{"+shift", VK_SHIFT}, {"+alt", VK_MENU}})
+        for (const auto& [suffix, vk] :
+             {std::pair<std::string, WORD>{"+shift", VK_SHIFT}, {"+alt", VK_MENU}, {"+ctrl", VK_CONTROL}})
             if (arg.size() > suffix.size() && arg.compare(arg.size() - suffix.size(), suffix.size(), suffix) == 0) {
                 arg.resize(arg.size() - suffix.size());
                 modifier = vk;
@@ -323,6 +327,15 @@ int Accessible()
     long count = 0;
     acc->get_accChildCount(&count);
     std::printf("children=%ld\n", count);
+    {
+        VARIANT self;
+        VariantInit(&self);
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR description = nullptr;
+        acc->get_accDescription(self, &description);
+        std::printf("description=%s\n", Bstr(description).c_str());
+    }
     for (long i = 1; i <= count; ++i) {
         VARIANT child;
         VariantInit(&child);
@@ -440,6 +453,45 @@ int Icon(const char* file)
     return 0;
 }
 
+int ClipboardGet()
+{
+    if (!OpenClipboard(nullptr)) {
+        std::printf("error=clipboard busy\n");
+        return 1;
+    }
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    const auto* text = data ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
+    std::printf("text=%s\n", text ? Narrow(text).c_str() : "");
+    std::printf("has_text=%d\n", text ? 1 : 0);
+    if (text)
+        GlobalUnlock(data);
+    CloseClipboard();
+    return 0;
+}
+
+int ClipboardSet(const std::wstring* text)
+{
+    if (!OpenClipboard(nullptr))
+        return 1;
+    EmptyClipboard();
+    bool ok = false;
+    if (text) {
+        const SIZE_T bytes = (text->size() + 1) * sizeof(wchar_t);
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        if (memory) {
+            std::memcpy(GlobalLock(memory), text->c_str(), bytes);
+            GlobalUnlock(memory);
+            ok = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+        }
+    } else {
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, 4);
+        const UINT format = RegisterClipboardFormatW(L"RgbModelTestOther");
+        ok = memory && SetClipboardData(format, memory) != nullptr;
+    }
+    CloseClipboard();
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -489,6 +541,14 @@ int main(int argc, char** argv)
         return Menu(Timeout(argc, argv, 2));
     if (cmd == "gone")
         return Gone(Timeout(argc, argv, 2));
+    if (cmd == "clipboard-get")
+        return ClipboardGet();
+    if (cmd == "clipboard-set" && argc == 3) {
+        const std::wstring text = Widen(argv[2]);
+        return ClipboardSet(&text);
+    }
+    if (cmd == "clipboard-other")
+        return ClipboardSet(nullptr);
     if (cmd == "hold" && argc == 4)
         return Hold(argv[2], static_cast<DWORD>(std::atol(argv[3])));
     return 2;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "render/Framebuffer.h"
-#include "tests/render/Png.h"
+#include "testsupport/Png.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "components/FormReader.h"
 #include "render/ClassicFace.h"
 #include "render/FormPainter.h"
-#include "tests/support/HeadlessForm.h"
+#include "testsupport/HeadlessForm.h"
 
 namespace golden {
 

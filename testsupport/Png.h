@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/render/Png.h"
-
+#pragma once
+// Framebuffers to and from PNG files (libpng), for the golden images. Inline, so that only a
+// program that includes it needs libpng (the Wine tests' pixel comparer is built for the build
+// machine from this header alone).
 #include <png.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "render/Framebuffer.h"
 
 namespace golden {
 
-bool ReadPng(const std::string& path, render::Framebuffer& out, std::string& error)
+// Reads an 8-bit RGB(A) PNG; false with `error` set when the file is missing or not a PNG.
+inline bool ReadPng(const std::string& path, render::Framebuffer& out, std::string& error)
 {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -32,7 +38,8 @@ bool ReadPng(const std::string& path, render::Framebuffer& out, std::string& err
     return true;
 }
 
-bool WritePng(const std::string& path, const render::Framebuffer& fb, std::string& error)
+// Writes the framebuffer as an 8-bit RGB PNG; false with `error` set on failure.
+inline bool WritePng(const std::string& path, const render::Framebuffer& fb, std::string& error)
 {
     std::vector<png_byte> rgb;
     rgb.reserve(static_cast<std::size_t>(fb.Width()) * static_cast<std::size_t>(fb.Height()) * 3);
