@@ -341,6 +341,23 @@ describe('timers on the browser\'s clock', () => {
     await page.clock.runFor(3000);
     assert.deepEqual(await values(page), [50, 0, 0]);
   }));
+
+  test('a climbing switch leaves the page\'s focus where the learner put it outside the window, and the window inactive', () => onPage({ clock: true }, async ({ page }) => {
+    await page.clock.pauseAt(Date.now() + 60_000);
+    await clickClient(page, ...centre(CHECKBOX1));
+    await page.evaluate(() => {
+      const link = Object.assign(document.createElement('a'), { href: '#elsewhere', textContent: 'elsewhere' });
+      document.body.append(link);
+      link.focus();
+    });
+    await page.waitForFunction(() => window.rgbPage.active === false);
+    await page.clock.runFor(3000);
+    assert.deepEqual(await values(page), [30, 0, 0]);
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'elsewhere');
+    assert.equal(await page.evaluate(() => window.rgbPage.active), false);
+    // The window keeps its own focus on the switch, for when the learner comes back.
+    assert.equal((await state(page)).controls.find((c) => c.focused).name, 'Автоувеличение красного');
+  }));
 });
 
 describe('boxes and the end of the program', () => {

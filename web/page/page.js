@@ -355,7 +355,7 @@
       if (this.module !== module) return code;
       this.state = JSON.parse(module.UTF8ToString(this.call('_rgb_controls')) || '{"controls":[]}');
       this.deferSync = false;
-      this.syncControls();
+      this.syncControls(true);
       this.updateActive();
       this.ready = true;
       registerServiceWorker();
@@ -536,15 +536,18 @@
       if (!this.deferSync) this.syncControls();
     }
 
-    syncControls() {
+    syncControls(starting = false) {
       if (!this.running) return;
       for (const item of this.state.controls) {
         if (item.role === 'img') this.syncScreen(item);
         else this.syncControl(item);
       }
       this.syncTouchZones();
+      // The page's focus follows the window's at the start and while the window has it: once
+      // the learner has left it (Tab out, a click elsewhere), a change inside (a switch's tick,
+      // the window losing its own activation) does not pull the focus back.
       const focused = this.state.controls.find((c) => c.focused && c.role !== 'img');
-      if (focused && !this.boxOpen) {
+      if (focused && !this.boxOpen && (starting || this.active !== false)) {
         const element = this.controls[focused.index];
         if (element && document.activeElement !== element) {
           this.syncingFocus = true;

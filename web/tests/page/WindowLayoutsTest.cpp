@@ -10,7 +10,7 @@
 
 #include "WindowChrome.h"
 #include "WindowLayouts.h"
-#include "render/RenderedWindow.h"
+#include "testsupport/RenderedWindow.h"
 
 namespace {
 
