@@ -108,6 +108,13 @@ ParsedCode DecimalList(std::string_view list)
     return out;
 }
 
+// The main window with its three sliders; null for another form, or one read without them.
+const TForm1* WithSliders(const comp::TForm& form)
+{
+    const auto* main = dynamic_cast<const TForm1*>(&form);
+    return main && main->ScrollBar1 && main->ScrollBar2 && main->ScrollBar3 ? main : nullptr;
+}
+
 } // namespace
 
 ParsedCode ParseColourCode(std::string_view text)
@@ -147,16 +154,16 @@ std::string ColourCode(int red, int green, int blue)
 
 std::string CopyCode(const comp::TForm& form)
 {
-    const auto* main = dynamic_cast<const TForm1*>(&form);
-    if (!main || !main->ScrollBar1 || !main->ScrollBar2 || !main->ScrollBar3)
+    const TForm1* main = WithSliders(form);
+    if (!main)
         return {};
     return ColourCode(main->ScrollBar1->Position(), main->ScrollBar2->Position(), main->ScrollBar3->Position());
 }
 
 bool PasteCode(comp::TForm& form, const std::string& text)
 {
-    auto* main = dynamic_cast<TForm1*>(&form);
-    if (!main || !main->ScrollBar1 || !main->ScrollBar2 || !main->ScrollBar3)
+    const TForm1* main = WithSliders(form);
+    if (!main)
         return false;
     const ParsedCode code = ParseColourCode(text);
     if (!code.Ok())
@@ -169,8 +176,8 @@ bool PasteCode(comp::TForm& form, const std::string& text)
 
 std::string SpokenPasted(const comp::TForm& form)
 {
-    const auto* main = dynamic_cast<const TForm1*>(&form);
-    if (!main || !main->ScrollBar1 || !main->ScrollBar2 || !main->ScrollBar3)
+    const TForm1* main = WithSliders(form);
+    if (!main)
         return {};
     return SpokenChannels(main->ScrollBar1->Position(), main->ScrollBar2->Position(), main->ScrollBar3->Position());
 }
