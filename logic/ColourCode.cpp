@@ -115,6 +115,15 @@ const TForm1* WithSliders(const comp::TForm& form)
     return main && main->ScrollBar1 && main->ScrollBar2 && main->ScrollBar3 ? main : nullptr;
 }
 
+// What `words` make of the three sliders' positions; empty for a form without them.
+std::string OfSliders(const comp::TForm& form, std::string (*words)(int, int, int))
+{
+    const TForm1* main = WithSliders(form);
+    if (!main)
+        return {};
+    return words(main->ScrollBar1->Position(), main->ScrollBar2->Position(), main->ScrollBar3->Position());
+}
+
 } // namespace
 
 ParsedCode ParseColourCode(std::string_view text)
@@ -152,13 +161,7 @@ std::string ColourCode(int red, int green, int blue)
     return out;
 }
 
-std::string CopyCode(const comp::TForm& form)
-{
-    const TForm1* main = WithSliders(form);
-    if (!main)
-        return {};
-    return ColourCode(main->ScrollBar1->Position(), main->ScrollBar2->Position(), main->ScrollBar3->Position());
-}
+std::string CopyCode(const comp::TForm& form) { return OfSliders(form, ColourCode); }
 
 bool PasteCode(comp::TForm& form, const std::string& text)
 {
@@ -174,10 +177,4 @@ bool PasteCode(comp::TForm& form, const std::string& text)
     return true;
 }
 
-std::string SpokenPasted(const comp::TForm& form)
-{
-    const TForm1* main = WithSliders(form);
-    if (!main)
-        return {};
-    return SpokenChannels(main->ScrollBar1->Position(), main->ScrollBar2->Position(), main->ScrollBar3->Position());
-}
+std::string SpokenPasted(const comp::TForm& form) { return OfSliders(form, SpokenChannels); }
