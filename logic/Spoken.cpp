@@ -8,8 +8,11 @@
 
 std::string SpokenValue(int position)
 {
-    return std::to_string(position) + " = " + (position < 0 ? "-" + comp::HexDigits(0u - static_cast<std::uint32_t>(position))
-                                                             : comp::HexDigits(static_cast<std::uint32_t>(position)));
+    std::string text = std::to_string(position) + " = ";
+    if (position < 0)
+        text += '-';
+    text += comp::HexDigits(position < 0 ? 0u - static_cast<std::uint32_t>(position) : static_cast<std::uint32_t>(position));
+    return text;
 }
 
 std::string MixText(comp::TColor colour)

@@ -88,7 +88,7 @@ case "$target" in
     emcmake cmake -S "$src" -B "$build" -DSIZE_T=4 -DUNSIGNED_LONG=4 "${opts[@]}" >"$work/configure-$target.log"
     ;;
 esac
-cmake --build "$build" -j"$(nproc)" --target jpeg-static >"$work/build-$target.log"
+cmake --build "$build" -j"${RGB_CROSS_JOBS:-$(nproc)}" --target jpeg-static >"$work/build-$target.log"
 # Installing only the library and its headers (the full install also wants the tools).
 mkdir -p "$prefix/lib" "$prefix/include"
 cp "$build/libjpeg.a" "$prefix/lib/libjpeg.a"

@@ -186,10 +186,10 @@ std::string Checker::Mismatch() const
     expect(trace_ == m.Trace(), [&] {
         std::string s = "handlers in this step:";
         for (const Event& e : trace_)
-            s += " " + ToString(e);
+            s.append(" ").append(ToString(e));
         s += "; model:";
         for (const Event& e : m.Trace())
-            s += " " + ToString(e);
+            s.append(" ").append(ToString(e));
         return s;
     });
     expect(seen_ == m.Handled(),

@@ -31,7 +31,7 @@ std::string ToString(const Event& e)
     std::snprintf(mix, sizeof mix, "%06X", e.mix);
     std::string s = names[e.what];
     if (e.what <= Event::Change3)
-        s += "(" + std::to_string(e.position) + ")";
+        s.append("(").append(std::to_string(e.position)).append(")");
     return s + " mix " + mix;
 }
 

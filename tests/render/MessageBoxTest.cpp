@@ -45,7 +45,7 @@ TEST(MessageBoxLayout, LinesBreakAtNewlinesAndLongOnesWrapAtSpaces)
 {
     std::string longLine;
     for (int i = 0; i < 40; ++i)
-        longLine += (i ? " " : "") + std::string("слово") + std::to_string(i);
+        longLine.append(i ? " " : "").append("слово").append(std::to_string(i));
     const MessageBoxView box("Exception EReadError in module rgbmodel.\r\n" + longLine);
     const std::vector<std::string>& lines = box.Lines();
     ASSERT_GE(lines.size(), 3u);

@@ -15,10 +15,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE
 . "$here/../../scripts/lib/testing.sh"
 
-# Under AddressSanitizer: what Qt's Wayland plugin keeps until exit is found by whole stacks, as
-# the suppressions name its libraries (their code has no frame pointers for the fast unwinder).
+# Under AddressSanitizer the memory checks stay on, the leak check at exit goes off: what Qt's
+# Wayland plugin and libwayland-client keep until exit is reported with stacks that end in those
+# libraries or in a plugin already unloaded (an "<unknown module>" frame), which no suppression
+# can name, and under load it showed up in CI. The same start-up and close are leak-checked on
+# X11 and offscreen by the rest of the suite.
 if ldd "$exe" 2>/dev/null | grep -q libasan; then
-  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0
+  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 fi
 
 socket=rgb-test-wayland

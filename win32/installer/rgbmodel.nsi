@@ -4,7 +4,7 @@
 ; and 64-bit Windows: it is a 32-bit program itself and installs the program built for the
 ; Windows it runs on.
 ;   makensis -DEXE64=<rgbmodel.exe> [-DEXE32=<32-bit rgbmodel.exe>] -DICON=<mainicon.ico>
-;            -DVERSION=<x.y> -DOUT=<setup.exe> rgbmodel.nsi
+;            -DVERSION=<x.y> -DVERSION_QUAD=<x.y.z.w> -DOUT=<setup.exe> rgbmodel.nsi
 ; Without EXE32 the setup file refuses 32-bit Windows.
 ;
 ; A running program file can be neither replaced nor removed, so setup and uninstall find an open
@@ -31,10 +31,11 @@ Name "${APPNAME}"
 OutFile "${OUT}"
 RequestExecutionLevel admin
 BrandingText "${APPNAME} ${VERSION}"
-VIProductVersion "${VERSION}.0.0"
+VIProductVersion "${VERSION_QUAD}"
 VIAddVersionKey /LANG=1049 "ProductName" "${APPNAME}"
 VIAddVersionKey /LANG=1049 "FileDescription" "${APPNAME}: установка"
 VIAddVersionKey /LANG=1049 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1049 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1049 "LegalCopyright" "GNU GPL 3.0 or later"
 
 !define MUI_ICON "${ICON}"

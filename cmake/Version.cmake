@@ -1,0 +1,25 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The program's version is set in one place, project() in the top CMakeLists.txt. The Windows and
+# web builds are top levels of their own: they include this file before their project() and take
+# RGB_VERSION from there, so that every artefact carries the same version. Also sets:
+#   RGB_VERSION_QUAD    the version as four numbers, "1.0.0.0" (Windows version resources)
+#   RGB_VERSION_COMMAS  the same with commas, "1,0,0,0" (FILEVERSION in a resource script)
+get_filename_component(_rgb_top_cmakelists ${CMAKE_CURRENT_LIST_DIR}/../CMakeLists.txt ABSOLUTE)
+file(STRINGS ${_rgb_top_cmakelists} _rgb_project_line REGEX "^project\\(rgbmodel VERSION ")
+if(NOT _rgb_project_line MATCHES "VERSION ([0-9]+)\\.([0-9]+)(\\.([0-9]+))?(\\.([0-9]+))?[ )]")
+  message(FATAL_ERROR "${_rgb_top_cmakelists} holds no line \"project(rgbmodel VERSION <major>.<minor>[.<patch>] ...)\"")
+endif()
+set(RGB_VERSION_MAJOR ${CMAKE_MATCH_1})
+set(RGB_VERSION_MINOR ${CMAKE_MATCH_2})
+set(RGB_VERSION_PATCH ${CMAKE_MATCH_4})
+set(RGB_VERSION_TWEAK ${CMAKE_MATCH_6})
+set(RGB_VERSION ${RGB_VERSION_MAJOR}.${RGB_VERSION_MINOR})
+foreach(_rgb_part PATCH TWEAK)
+  if(NOT "${RGB_VERSION_${_rgb_part}}" STREQUAL "")
+    string(APPEND RGB_VERSION ".${RGB_VERSION_${_rgb_part}}")
+  else()
+    set(RGB_VERSION_${_rgb_part} 0)
+  endif()
+endforeach()
+set(RGB_VERSION_QUAD ${RGB_VERSION_MAJOR}.${RGB_VERSION_MINOR}.${RGB_VERSION_PATCH}.${RGB_VERSION_TWEAK})
+set(RGB_VERSION_COMMAS ${RGB_VERSION_MAJOR},${RGB_VERSION_MINOR},${RGB_VERSION_PATCH},${RGB_VERSION_TWEAK})
