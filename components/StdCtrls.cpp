@@ -382,26 +382,26 @@ void TScrollBar::SetProperty(const std::string& name, const PropValue& v)
     // While a description is read, the range and the position are stored as given and checked
     // together once all are read (Loaded): each setter would clamp against a range that a later
     // line may still change.
-    if (name == "Min") {
-        if (Loading())
-            min_ = v.AsInt();
-        else
-            SetMin(v.AsInt());
-    } else if (name == "Max") {
-        if (Loading()) {
-            max_ = v.AsInt();
+    if (Loading() && (name == "Min" || name == "Max" || name == "Position")) {
+        const int given = v.AsInt();
+        if (name == "Min") {
+            min_ = given;
+        } else if (name == "Max") {
+            max_ = given;
             maxGiven_ = true;
         } else {
-            SetMax(v.AsInt());
-        }
-    } else if (name == "Position") {
-        if (Loading()) {
-            position_ = v.AsInt();
+            position_ = given;
             positionGiven_ = true;
-        } else {
-            SetPosition(v.AsInt());
         }
-    } else if (name == "SmallChange")
+        return;
+    }
+    if (name == "Min")
+        SetMin(v.AsInt());
+    else if (name == "Max")
+        SetMax(v.AsInt());
+    else if (name == "Position")
+        SetPosition(v.AsInt());
+    else if (name == "SmallChange")
         SetSmallChange(v.AsInt(1));
     else if (name == "LargeChange")
         SetLargeChange(v.AsInt(1));

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The core every host (Qt, web, Win32) shares. Plain C++.
+// The host layer: what every host (Qt, web, Win32) shares, in plain C++. FormHost here is its
+// core; beside it the start and end of the program (Program.h), the platform base (Platform.h),
+// the timer table (TimerTable.h), the embedded files (Resources.h), the frame and place from the
+// description (WindowFrame.h), what a screen reader hears (Accessible.h) and the clipboard's
+// keys (Clipboard.h).
 //
 // Data flows one way: the host forwards input in client coordinates here; FormHost turns it
-// into calls on the components (hit testing, mouse capture, focus on a press); a component that
-// changed marks its rectangle through the backend FormHost attached (the components know that
-// interface only, never FormHost or the host); Paint() paints the marked rectangles through
-// render::FormPainter into Frame() and returns them for the host to show. Painting only reads
-// the components. A host only shows Frame(), forwards its input, runs the timers and the boxes,
-// and carries accessibility.
+// into calls on the components (hit testing, mouse capture, focus on a press, the clipboard's
+// keys); a component that changed marks its rectangle through the backend FormHost attached
+// (the components know that interface only, never FormHost or the host); Paint() paints the
+// marked rectangles through render::FormPainter into Frame() and returns them for the host to
+// show. Painting only reads the components. A host only shows Frame(), forwards its input, runs
+// its system's timers and the boxes, and carries accessibility.
 #include <functional>
 #include <future>
 #include <memory>

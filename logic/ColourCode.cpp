@@ -108,6 +108,22 @@ ParsedCode DecimalList(std::string_view list)
     return out;
 }
 
+// The main window with its three sliders; null for another form, or one read without them.
+const TForm1* WithSliders(const comp::TForm& form)
+{
+    const auto* main = dynamic_cast<const TForm1*>(&form);
+    return main && main->ScrollBar1 && main->ScrollBar2 && main->ScrollBar3 ? main : nullptr;
+}
+
+// What `words` make of the three sliders' positions; empty for a form without them.
+std::string OfSliders(const comp::TForm& form, std::string (*words)(int, int, int))
+{
+    const TForm1* main = WithSliders(form);
+    if (!main)
+        return {};
+    return words(main->ScrollBar1->Position(), main->ScrollBar2->Position(), main->ScrollBar3->Position());
+}
+
 } // namespace
 
 ParsedCode ParseColourCode(std::string_view text)
@@ -145,18 +161,12 @@ std::string ColourCode(int red, int green, int blue)
     return out;
 }
 
-std::string CopyCode(const comp::TForm& form)
-{
-    const auto* main = dynamic_cast<const TForm1*>(&form);
-    if (!main || !main->ScrollBar1 || !main->ScrollBar2 || !main->ScrollBar3)
-        return {};
-    return ColourCode(main->ScrollBar1->Position(), main->ScrollBar2->Position(), main->ScrollBar3->Position());
-}
+std::string CopyCode(const comp::TForm& form) { return OfSliders(form, ColourCode); }
 
 bool PasteCode(comp::TForm& form, const std::string& text)
 {
-    auto* main = dynamic_cast<TForm1*>(&form);
-    if (!main || !main->ScrollBar1 || !main->ScrollBar2 || !main->ScrollBar3)
+    const TForm1* main = WithSliders(form);
+    if (!main)
         return false;
     const ParsedCode code = ParseColourCode(text);
     if (!code.Ok())
@@ -167,10 +177,4 @@ bool PasteCode(comp::TForm& form, const std::string& text)
     return true;
 }
 
-std::string SpokenPasted(const comp::TForm& form)
-{
-    const auto* main = dynamic_cast<const TForm1*>(&form);
-    if (!main || !main->ScrollBar1 || !main->ScrollBar2 || !main->ScrollBar3)
-        return {};
-    return SpokenChannels(main->ScrollBar1->Position(), main->ScrollBar2->Position(), main->ScrollBar3->Position());
-}
+std::string SpokenPasted(const comp::TForm& form) { return OfSliders(form, SpokenChannels); }

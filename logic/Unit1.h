@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The colour-mixing logic: three channel values and the handlers of the main window.
+// The colour-mixing logic: three channel values and the handlers of the main window (here),
+// what a screen reader hears of the lesson (Spoken.h), the colour codes a copy writes and a
+// paste takes (ColourCode.h), and the main window's description (Form1.frm) every edition reads.
+// The hosts reach the spoken words and the codes only through what each edition installs at
+// start-up.
 //
 // The sliders are the source of truth. Once the form is read, every display starts from them; then
 // a slider's change handler copies its position into the channel value and refreshes the mix

@@ -308,15 +308,8 @@ void FormWindow::mousePressEvent(QMouseEvent* e)
     UpdateCursor(at);
 }
 
-void FormWindow::mouseDoubleClickEvent(QMouseEvent* e)
-{
-    // Qt turns the second press of a double click into this event: it is a press like the first.
-    e->accept();
-    if (e->button() != Qt::LeftButton)
-        return;
-    const QPoint at = LocalPoint(*e);
-    host_.MouseDown(at.x(), at.y());
-}
+// Qt turns the second press of a double click into this event: it is a press like the first.
+void FormWindow::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
 
 void FormWindow::mouseMoveEvent(QMouseEvent* e)
 {

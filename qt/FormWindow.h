@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The Qt host: one top-level window that shows a form's framebuffer. host::FormHost owns the
-// routing and the pixels, and paints them straight into Qt's image of the window (or into a
-// framebuffer of its own that is blitted, where Qt's image has another layout); the window
-// hands keys and the left button to the host in client coordinates, follows
-// the activation, sets the pointer's shape and the X11 frame hints, and carries the controls'
-// accessibility as interfaces of its own (Accessibility.h). It draws nothing itself.
+// The Qt host, the Linux desktop edition: start-up with its display, density and limit checks
+// (Program.h, Screen.h, Limits.h), the platform (QtPlatform.h: timers, boxes, clipboard) and,
+// here, one top-level window that shows a form's framebuffer. host::FormHost owns the routing
+// and the pixels, and paints them straight into Qt's image of the window (or into a framebuffer
+// of its own that is blitted, where Qt's image has another layout); the window hands keys and
+// the left button to the host in client coordinates, follows the activation, sets the pointer's
+// shape and the X11 frame hints, and carries the controls' accessibility as interfaces of its
+// own (Accessibility.h). It draws nothing itself.
 #include <QImage>
 #include <QWidget>
 #include <memory>

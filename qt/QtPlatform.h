@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Qt platform of the component layer: timers on the Qt event loop, text measured in the
-// embedded bitmap face, the exception box, and a window (FormWindow) for each form. Installed
-// once, at start-up.
+// embedded bitmap face (host::Platform), the exception box, Qt's clipboard and the alert sound,
+// and a window (FormWindow) for each form. Installed once, at start-up.
 #include <QObject>
 #include <functional>
 #include <map>

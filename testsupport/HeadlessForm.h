@@ -4,6 +4,7 @@
 // with a virtual clock, plus a log of what each handler and control write.
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -46,6 +47,39 @@ inline std::string Hex6(comp::TColor c)
     return buf;
 }
 
+// The main form read from `text` on `platform`, both installed as the program installs them
+// (the channel values back at 0); `prepare` runs on the read form before it becomes the main
+// form. When the read or `prepare` throws, nothing stays installed: no destructor runs for a
+// constructor that throws, and the platform must not outlive it.
+inline std::unique_ptr<TForm1> InstallMainForm(
+    comp::Platform& platform, const std::string& text, const std::function<void(TForm1&)>& prepare = {})
+{
+    comp::SetPlatform(&platform);
+    RedValue = GreenValue = BlueValue = 0;
+    auto form = std::make_unique<TForm1>(nullptr);
+    try {
+        comp::ReadForm(*form, text, SourceTreeResources());
+        if (prepare)
+            prepare(*form);
+    } catch (...) {
+        form.reset();
+        comp::SetPlatform(nullptr);
+        throw;
+    }
+    comp::Application().SetMainForm(form.get());
+    ::Form1 = form.get();
+    return form;
+}
+
+// Takes down what InstallMainForm installed, the form before its platform.
+inline void RemoveMainForm(std::unique_ptr<TForm1>& form)
+{
+    comp::Application().SetMainForm(nullptr);
+    ::Form1 = nullptr;
+    form.reset();
+    comp::SetPlatform(nullptr);
+}
+
 // Logs what a control shows each time it is marked for repainting; repeated identical entries
 // (one write marks old and new rectangles) collapse into one.
 class LogBackend : public comp::ControlBackend {
@@ -79,30 +113,11 @@ struct HeadlessForm {
 
     HeadlessForm() : HeadlessForm(FormText()) {}
     // Built from another description (the real one edited by a test).
-    explicit HeadlessForm(const std::string& text)
+    explicit HeadlessForm(const std::string& text) : form(InstallMainForm(platform, text))
     {
-        comp::SetPlatform(&platform);
-        RedValue = GreenValue = BlueValue = 0;
-        form = std::make_unique<TForm1>(nullptr);
-        try {
-            comp::ReadForm(*form, text, SourceTreeResources());
-        } catch (...) {
-            // No destructor runs for a constructor that throws: the platform must not outlive it.
-            form.reset();
-            comp::SetPlatform(nullptr);
-            throw;
-        }
-        comp::Application().SetMainForm(form.get());
         comp::Application().SetTitle("Rgbmodel");
-        ::Form1 = form.get();
     }
-    ~HeadlessForm()
-    {
-        comp::Application().SetMainForm(nullptr);
-        ::Form1 = nullptr;
-        form.reset();
-        comp::SetPlatform(nullptr);
-    }
+    ~HeadlessForm() { RemoveMainForm(form); }
 
     // Starts logging writes: the graphic controls' repaint marks and each slider's change
     // handler (with the position it saw).

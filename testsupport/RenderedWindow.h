@@ -27,22 +27,12 @@ struct RenderedWindow {
     std::unique_ptr<TForm1> form;
 
     explicit RenderedWindow(int ppi = 96)
+        : form(testing_support::InstallMainForm(platform, testing_support::FormText(), [ppi](TForm1& f) {
+              f.ScaleForScreen(ppi, [](const comp::TFont& font) { return render::MeasureText(font, "0").cy; });
+          }))
     {
-        comp::SetPlatform(&platform);
-        RedValue = GreenValue = BlueValue = 0;
-        form = std::make_unique<TForm1>(nullptr);
-        comp::ReadForm(*form, testing_support::FormText(), testing_support::SourceTreeResources());
-        form->ScaleForScreen(ppi, [](const comp::TFont& f) { return render::MeasureText(f, "0").cy; });
-        comp::Application().SetMainForm(form.get());
-        ::Form1 = form.get();
     }
-    ~RenderedWindow()
-    {
-        comp::Application().SetMainForm(nullptr);
-        ::Form1 = nullptr;
-        form.reset();
-        comp::SetPlatform(nullptr);
-    }
+    ~RenderedWindow() { testing_support::RemoveMainForm(form); }
     RenderedWindow(const RenderedWindow&) = delete;
     RenderedWindow& operator=(const RenderedWindow&) = delete;
 

@@ -2,9 +2,10 @@
 #pragma once
 // The web edition's platform of the component layer: the program's start and end, its one
 // window (the main form's FormHost inside a WindowChrome) and its boxes, shown on the page's
-// canvases. The page forwards pointer, key, focus and timer events to the C API (Api.cpp), which
-// hands them here; each event runs through the component layer and then AfterEvent() shows what
-// it marked, so the page needs no paint loop.
+// canvases. The page forwards pointer, key, focus, timer and clipboard events, the accessible
+// controls' actions and a colour code in the address to the C API (Api.cpp), which hands them
+// here; each event runs through the component layer and then AfterEvent() shows what it marked,
+// so the page needs no paint loop.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -2,8 +2,10 @@
 #pragma once
 // The Win32 host: the component layer's platform on the system itself. Timers are window timers
 // (SetTimer), the exception box is the system's message box, system colours come from
-// GetSysColor each time something is painted, and each form is shown in a MainWindow (a top-level
-// window whose client area is the renderer's framebuffer, blitted as it is). One GUI thread.
+// GetSysColor each time something is painted, the clipboard is the system's (CF_UNICODETEXT),
+// and each form is a HostedForm: host::FormHost behind a MainWindow (a top-level window whose
+// client area is the host core's framebuffer, blitted as it is) that hands it the window's
+// input. One GUI thread.
 #include <windows.h>
 
 #include <functional>
