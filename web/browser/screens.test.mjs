@@ -78,6 +78,18 @@ async function fullScreenshot(page) {
   return golden(decoder, server, 'data:image/png;base64,' + png.toString('base64'));
 }
 
+// The screen and the window's canvas at one moment: a repaint between the two (the window
+// turning active once the browser gives the page its focus, which a loaded machine delays) would
+// compare two states, so the pair is taken again until the canvas held still across the shot.
+async function steadyShot(page, id = 'window-canvas') {
+  for (let tries = 1; ; ++tries) {
+    const before = await canvasPixels(page, id);
+    const shot = await fullScreenshot(page);
+    const canvas = await canvasPixels(page, id);
+    if (before.data.equals(canvas.data) || tries === 5) return { shot, canvas };
+  }
+}
+
 // `img` with each pixel as z x z pixels.
 function enlarged(img, z) {
   const out = { width: img.width * z, height: img.height * z, data: Buffer.alloc(img.width * z * img.height * z * 4) };
@@ -136,11 +148,11 @@ describe('exact on the device-pixel grid', () => {
       assert.deepEqual(f.box, [f.window[0] * z, f.window[1] * z], 'each canvas pixel is z x z device pixels');
       assert.ok(f.at.every(onWholePixel), `the window lies on whole device pixels: ${f.at}`);
       assert.equal(f.transform, 'none');
-      const shot = await fullScreenshot(page);
+      const { shot, canvas } = await steadyShot(page);
       const [x0, y0] = f.at.map(Math.round);
       const [w, h] = f.box;
       const shown = crop(shot, x0, y0, w, h);
-      const d = diff(shown, enlarged(await canvasPixels(page), z));
+      const d = diff(shown, enlarged(canvas, z));
       assert.equal(d.count, 0, `the screen shows the canvas exactly: ${JSON.stringify(d.bounds)}`);
       assert.deepEqual(around(shot, x0, y0, w, h), ['255,255,255'], 'no blended line along the window\'s edges');
     }));
@@ -166,9 +178,9 @@ describe('the exception box on the grid and at the zoom', () => {
       assert.equal(z, row.zoom);
       assert.deepEqual(f.box, [f.canvas[0] * z, f.canvas[1] * z]);
       assert.ok(f.at.every(onWholePixel), `the box lies on whole device pixels: ${f.at}`);
-      const shot = await fullScreenshot(page);
+      const { shot, canvas } = await steadyShot(page, 'box-canvas');
       const [x0, y0] = f.at.map(Math.round);
-      const d = diff(crop(shot, x0, y0, f.box[0], f.box[1]), enlarged(await canvasPixels(page, 'box-canvas'), z));
+      const d = diff(crop(shot, x0, y0, f.box[0], f.box[1]), enlarged(canvas, z));
       assert.equal(d.count, 0, `the screen shows the box exactly: ${JSON.stringify(d.bounds)}`);
       // Its OK covers the whole box, at the zoom.
       const ok = await page.evaluate(() => { const r = document.getElementById('box-ok').getBoundingClientRect(); return [r.width, r.height]; });
