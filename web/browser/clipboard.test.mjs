@@ -7,7 +7,10 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
-import { clientPixels, diff, golden, launch, openPage, pixel, singleFile, startServer, state, waitForFirstFrame } from './support.mjs';
+import {
+  clientPixels, closeBrowserAndServer, diff, golden, openBrowserAndServer, openPage, pixel, singleFile, state,
+  waitForFirstFrame,
+} from './support.mjs';
 
 const LABEL4_CENTRE = [78 + 68, 39 + 52];
 
@@ -17,14 +20,8 @@ const announced = (page) => page.waitForFunction(() => document.getElementById('
 
 let browser;
 let server;
-before(async () => {
-  browser = await launch();
-  server = await startServer();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+before(async () => ({ browser, server } = await openBrowserAndServer()));
+after(() => closeBrowserAndServer(browser, server));
 
 async function onPage(url, body) {
   const opened = await openPage(browser, url);

@@ -8,8 +8,8 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import {
-  clickClient, clientPixels, clientPoint, closeDenseBrowsers, control, diff, golden, launch, newContext, openPage, openView,
-  pixel, singleFile, siteDir, startServer, state, waitForFirstFrame,
+  clickClient, clientPixels, clientPoint, closeBrowserAndServer, control, diff, golden, newContext,
+  openBrowserAndServer, openPage, openView, pixel, singleFile, siteDir, state, waitForFirstFrame,
 } from './support.mjs';
 
 // Client-area rectangles of the form description (96 ppi).
@@ -37,15 +37,8 @@ const deactivate = async (page) => {
 
 let browser;
 let server;
-before(async () => {
-  browser = await launch();
-  server = await startServer();
-});
-after(async () => {
-  await closeDenseBrowsers();
-  await browser?.close();
-  await server?.close();
-});
+before(async () => ({ browser, server } = await openBrowserAndServer()));
+after(() => closeBrowserAndServer(browser, server));
 
 // Each test in a fresh browser context, closed whatever the test's outcome.
 async function inContext(body) {

@@ -8,22 +8,15 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  clientPoint, closeDenseBrowsers, control, diff, golden, launch, openView, startServer, state,
+  clientPoint, closeBrowserAndServer, control, diff, golden, openBrowserAndServer, openView, state,
 } from './support.mjs';
 
 const SWITCHES = ['Автоувеличение красного', 'Автоувеличение зелёного', 'Автоувеличение синего', 'Оттенки серого цвета'];
 
 let decoder; // a browser of density 1 that decodes the screenshots
 let server;
-before(async () => {
-  decoder = await launch();
-  server = await startServer();
-});
-after(async () => {
-  await closeDenseBrowsers();
-  await decoder?.close();
-  await server?.close();
-});
+before(async () => ({ browser: decoder, server } = await openBrowserAndServer()));
+after(() => closeBrowserAndServer(decoder, server));
 
 async function inView(options, body) {
   const opened = await openView(server.url, options);

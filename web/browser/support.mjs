@@ -40,6 +40,17 @@ export async function closeDenseBrowsers() {
   dense.clear();
 }
 
+// A test file's browser of density 1 and its local server, opened before its first test and
+// closed (with any denser browsers it opened) after its last.
+export async function openBrowserAndServer() {
+  return { browser: await launch(), server: await startServer() };
+}
+export async function closeBrowserAndServer(browser, server) {
+  await closeDenseBrowsers();
+  await browser?.close();
+  await server?.close();
+}
+
 // A page on a screen of density `dpr` with a view of width x height CSS pixels.
 export async function openView(url, { dpr = 1, width = 800, height = 600, touch = false } = {}) {
   const context = await (await browserAt(dpr)).newContext({ viewport: null, hasTouch: touch });
